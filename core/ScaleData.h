@@ -1,0 +1,33 @@
+#pragma once
+// The body-shape table asset: three designer columns and the shape steps built from them.
+#include <string>
+#include <vector>
+
+#include "core/Scale.h"
+
+// A character template entry the asset carries for the content; no game rule reads it.
+struct GenChar {
+  int type = 0;        // type number
+  int sex = 0;         // body type: 0 male, 1 female
+  std::string prefab;  // character template name
+
+  bool operator==(const GenChar&) const = default;
+};
+
+struct ScaleData {
+  std::string _hipList;   // float column
+  std::string _headList;  // float column
+  std::string _dataList;  // int column; may be shorter, its last value repeats
+  bool InstanceShowInfoBoxField = false;
+  std::vector<Scale> ListScale;  // index = shape step = power / 10
+  std::vector<GenChar> ListChar;
+
+  // The step clamped into [0, count - 1]. An empty table (refused by the content loader) yields
+  // a neutral shape and a warning instead of a crash.
+  const Scale& GetScale(int level) const;
+
+  // Authoring: rebuilds ListScale, one step per hip value. Hip and head columns of unequal
+  // length raise the flag silently; empty columns raise it with a warning. Returns true when the
+  // table was rebuilt.
+  bool Convert();
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Behaviour attached to a scene object, with the engine's life-cycle hooks:
+// Awake (first time the object is active), OnEnable/OnDisable (each activation change),
+// Start (before its first Update), Update, LateUpdate, OnDestroy.
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+class Scene;
+
+class Component : public Lifetime {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object* object() const { return object_; }
+  Transform& transform() const;
+  Scene* scene() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active in the hierarchy and enabled: receives updates.
+  bool isActiveAndEnabled() const { return live_; }
+
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(const RoutineHandle& h);
+  void StopAllCoroutines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Object;
+  friend class Scene;
+  void SyncLive();  // runs Awake / OnEnable / OnDisable as the active state requires
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The persistent key-value store (ints, floats, strings) with an explicit flush. Reads and writes
+// go to an in-memory map; Save() writes every pending change through the backend in one durable
+// step. A Save with nothing pending does no I/O.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+// Where the store keeps its data. A backend loads everything once and then only receives
+// batches of changed keys.
+class PrefsBackend {
+ public:
+  virtual ~PrefsBackend() = default;
+  virtual std::map<std::string, PrefValue> LoadAll() = 0;
+  // Write the batch durably; false when it could not be written (the caller logs and keeps
+  // running on memory).
+  virtual bool Write(const std::vector<std::pair<std::string, PrefValue>>& changes) = 0;
+  virtual const char* Name() const = 0;
+};
+
+// Keeps nothing beyond the process: the headless default and the fallback when disk fails.
+class MemoryPrefsBackend final : public PrefsBackend {
+ public:
+  std::map<std::string, PrefValue> LoadAll() override { return {}; }
+  bool Write(const std::vector<std::pair<std::string, PrefValue>>&) override { return true; }
+  const char* Name() const override { return "memory"; }
+};
+
+class Prefs {
+ public:
+  // Replace the store's backend and load its contents (the previous in-memory map is dropped).
+  static void Use(std::unique_ptr<PrefsBackend> backend);
+  static PrefsBackend* Backend();
+
+  // A read of a key stored with another kind yields the default, as for an absent key.
+  static int32_t GetInt(const std::string& key, int32_t def = 0);
+  static float GetFloat(const std::string& key, float def = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static bool HasKey(const std::string& key);
+  // Raw value, for tools and the driver.
+  static const PrefValue* Find(const std::string& key);
+
+  static void SetInt(const std::string& key, int32_t value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+
+  // Flush pending changes. On a backend failure the store logs once and continues in memory.
+  static void Save();
+  static std::size_t PendingCount();
+  // Number of Save() calls that actually wrote something (tests, benchmarks).
+  static uint64_t WriteCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/SaveStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/SqlitePrefsBackend.h"
+
+namespace engine {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string FallBackToMemory(const std::string& dir, const std::string& why) {
+  Log::Error("save store: cannot keep the save in '" + dir + "' (" + why +
+             "); progress is kept in memory only and is lost when the game closes");
+  Prefs::Use(std::make_unique<MemoryPrefsBackend>());
+  return "memory (not saved: " + why + ")";
+}
+
+}  // namespace
+
+std::string SaveStore::DataDir(const std::string& overrideDir) {
+  if (!overrideDir.empty()) return overrideDir;
+  const std::string xdg = Env("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return xdg + "/lifter";
+  const std::string home = Env("HOME");
+  if (!home.empty()) return home + "/.local/share/lifter";
+  return "";
+}
+
+std::string SaveStore::Open(const std::string& overrideDir) {
+  const std::string dir = DataDir(overrideDir);
+  if (dir.empty()) return FallBackToMemory(dir, "neither XDG_DATA_HOME nor HOME is set");
+#ifdef LIFTER_HAS_SQLITE
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return FallBackToMemory(dir, "cannot create the directory: " + ec.message());
+  const std::string path = (std::filesystem::path(dir) / kFileName).string();
+  std::string why;
+  std::unique_ptr<SqlitePrefsBackend> backend = SqlitePrefsBackend::Open(path, &why);
+  if (!backend) return FallBackToMemory(dir, why);
+  Prefs::Use(std::move(backend));
+  Log::Info("save store: " + path);
+  return path;
+#else
+  return FallBackToMemory(dir, "this build has no disk store");
+#endif
+}
+
+std::string SaveStore::OpenMemory() {
+  Prefs::Use(std::make_unique<MemoryPrefsBackend>());
+  return "memory";
+}
+
+}  // namespace engine

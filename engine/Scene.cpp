@@ -1,0 +1,131 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Input.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene::Scene() {
+  if (!g_current) g_current = this;
+}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  // Hooks run while everything still exists; then routines go before the objects they use.
+  for (auto& r : roots_) r->RunDestroy();
+  routines_.Clear();
+  roots_.clear();
+  graveyard_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+
+Object* Scene::CreateObject(std::string name, Object* parent) {
+  auto o = std::make_unique<Object>(this, std::move(name));
+  Object* raw = o.get();
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(o));
+  } else {
+    roots_.push_back(std::move(o));
+  }
+  return raw;
+}
+
+void Scene::Destroy(Object* object) {
+  if (!object || object->destroyed_) return;
+  object->RunDestroy();
+  std::unique_ptr<Object> owned;
+  if (object->parent_) {
+    owned = object->parent_->DetachChild(object);
+  } else {
+    auto it = std::find_if(roots_.begin(), roots_.end(),
+                           [object](const std::unique_ptr<Object>& p) { return p.get() == object; });
+    if (it != roots_.end()) {
+      owned = std::move(*it);
+      roots_.erase(it);
+    }
+  }
+  if (owned) Bury(std::move(owned));
+}
+
+void Scene::DestroyComponent(Component* component) {
+  if (!component || !component->Alive()) return;
+  if (component->live_) {
+    component->live_ = false;
+    component->OnDisable();
+  }
+  if (component->awoken_) component->OnDestroy();
+  Unregister(component);
+  component->EndLife();
+}
+
+void Scene::Unregister(Component* c) {
+  for (auto& p : components_)
+    if (p == c) p = nullptr;
+}
+
+Object* Scene::Find(std::string_view name) const {
+  for (auto& r : roots_) {
+    if (r->name == name) return r.get();
+    if (Object* o = r->FindChild(name)) return o;
+  }
+  return nullptr;
+}
+
+void Scene::AddLateHook(std::function<void()> hook) { lateHooks_.push_back(std::move(hook)); }
+
+void Scene::AddLifecycleListener(Component* owner, std::function<void(const char*)> listener) {
+  lifecycle_.push_back({Ref<Component>(owner), std::move(listener)});
+}
+
+void Scene::NotifyLifecycle(const char* what) {
+  auto listeners = lifecycle_;
+  for (auto& l : listeners)
+    if (l.owner) l.fn(what);
+}
+
+void Scene::Step(float unscaledDelta) {
+  Scene* previous = g_current;
+  g_current = this;
+  Time::BeginFrame(unscaledDelta);
+
+  // Components created during this pass get their Start and Update from the next frame on.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->live_) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+      if (!c->Alive() || !c->live_) continue;
+    }
+    c->Update();
+  }
+  tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  routines_.ResumeReady();
+  const std::size_t m = components_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->LateUpdate();
+  }
+  for (std::size_t i = 0; i < lateHooks_.size(); ++i) lateHooks_[i]();
+  routines_.ResumeEndOfFrame();
+
+  graveyard_.clear();
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  lifecycle_.erase(std::remove_if(lifecycle_.begin(), lifecycle_.end(),
+                                  [](const LifecycleListener& l) { return !l.owner; }),
+                   lifecycle_.end());
+  Input::EndFrame();
+  g_current = previous ? previous : this;
+}
+
+}  // namespace engine

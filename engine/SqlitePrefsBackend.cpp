@@ -1,0 +1,290 @@
+// Compiled only where SQLite exists; the web build keeps its save in localStorage instead.
+#ifdef LIFTER_HAS_SQLITE
+
+#include "engine/SqlitePrefsBackend.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Makes a rename or a newly created file in `path`'s directory survive a power cut.
+void SyncDirOf(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// "<path>.corrupt-20240310T064956Z", with "-2", "-3"... when that name is taken, so an earlier
+// damaged file is never overwritten.
+std::string AsideName(const std::string& path) {
+  std::string stamp;
+  for (char c : Clock::FormatLocal(Clock::NowUtcMicros()))
+    if (c != '-' && c != ':') stamp += c;
+  const std::string base = path + ".corrupt-" + stamp + "Z";
+  for (int n = 1;; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-shm")) return name;
+  }
+}
+
+// Moves the file and its WAL companions to `aside` (keeping the suffixes, so SQLite opens the
+// moved copy with its WAL). A WAL left behind would be replayed into the fresh store, so failing
+// to move one is a failure of the whole move.
+bool MoveAside(const std::string& path, const std::string& aside, std::string* why) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string from = path + suffix;
+    if (*suffix && !Exists(from)) continue;
+    if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0) {
+      *why = "cannot move " + from + " aside: " + std::strerror(errno);
+      return false;
+    }
+  }
+  SyncDirOf(path);
+  return true;
+}
+
+}  // namespace
+
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path)
+    : path_(std::move(path)), name_("sqlite:" + path_) {}
+
+SqlitePrefsBackend::~SqlitePrefsBackend() { Disconnect(); }
+
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path,
+                                                             std::string* why) {
+  std::unique_ptr<SqlitePrefsBackend> store(new SqlitePrefsBackend(path));
+  std::string reason;
+  Outcome outcome = store->Connect(&reason);
+  if (outcome == Outcome::Ok) return store;
+  if (outcome == Outcome::Failed) {
+    if (why) *why = reason;
+    return nullptr;
+  }
+  // Damaged: keep the old file for whoever wants to rescue it, and start over.
+  const std::string aside = AsideName(path);
+  std::string moveWhy;
+  if (!MoveAside(path, aside, &moveWhy)) {
+    if (why) *why = "the save is damaged (" + reason + ") and " + moveWhy;
+    return nullptr;
+  }
+  std::string freshWhy;
+  if (store->Connect(&freshWhy) != Outcome::Ok) {
+    if (why) *why = "the save was damaged (" + reason + "; moved to " + aside +
+                    ") and a fresh one cannot be created: " + freshWhy;
+    return nullptr;
+  }
+  store->movedAside_ = aside;
+  Log::Error("save store " + path + " could not be read (" + reason + "); moved it to " + aside +
+             " and started a fresh save");
+  return store;
+}
+
+SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
+  const bool existed = Exists(path_);
+  auto fail = [&](int rc, const std::string& what) {
+    *why = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    Disconnect();
+    return IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+  };
+  // Runs one statement to completion; the first column of its first row goes to *firstRow.
+  auto run = [&](const char* sql, std::string* firstRow) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    bool first = true;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (first && firstRow) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        *firstRow = t ? reinterpret_cast<const char*>(t) : "";
+      }
+      first = false;
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "cannot open");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    *why = "the file is read-only";
+    Disconnect();
+    return Outcome::Failed;
+  }
+
+  // Check before anything writes to the file, so a damaged save is moved aside untouched.
+  std::string check;
+  if ((rc = run("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "integrity check");
+  if (check != "ok") {
+    *why = "integrity check: " + check;
+    Disconnect();
+    return Outcome::Damaged;
+  }
+
+  // FULL makes every WAL commit reach the disk before Write returns (NORMAL would only survive a
+  // crash of the process, not of the machine).
+  if ((rc = run("PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc, "synchronous");
+  std::string mode;
+  if ((rc = run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
+  if (mode != "wal")
+    Log::Warning("save store " + path_ + ": WAL journal unavailable, using '" + mode + "'");
+  rc = run("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)", nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "create table");
+
+  struct Prepared {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  };
+  const Prepared statements[] = {
+      {&selectAll_, "SELECT key, kind, value FROM prefs"},
+      {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+  };
+  for (const Prepared& p : statements) {
+    rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+    if (rc == SQLITE_OK) continue;
+    // A table of the same name but another layout: some other program's file.
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      *why = std::string("not a save of this game: ") + sqlite3_errmsg(db_);
+      Disconnect();
+      return Outcome::Damaged;
+    }
+    return fail(rc, "prepare");
+  }
+  if (!existed) SyncDirOf(path_);
+  return Outcome::Ok;
+}
+
+void SqlitePrefsBackend::Disconnect() {
+  for (sqlite3_stmt** s : {&selectAll_, &upsert_, &begin_, &commit_, &rollback_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool SqlitePrefsBackend::Exec(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+std::map<std::string, PrefValue> SqlitePrefsBackend::LoadAll() {
+  std::map<std::string, PrefValue> out;
+  if (!db_) return out;
+  int skipped = 0;
+  std::string firstSkipped;
+  sqlite3_stmt* s = selectAll_;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const unsigned char* k = sqlite3_column_text(s, 0);
+    const std::string key = k ? std::string(reinterpret_cast<const char*>(k),
+                                             std::size_t(sqlite3_column_bytes(s, 0)))
+                              : std::string();
+    const bool kindIsInt = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+    const int kind = kindIsInt ? sqlite3_column_int(s, 1) : -1;
+    const int type = sqlite3_column_type(s, 2);
+    bool ok = k != nullptr;
+    if (ok && kind == kInt && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      ok = v >= INT32_MIN && v <= INT32_MAX;
+      if (ok) out[key] = int32_t(v);
+    } else if (ok && kind == kFloat && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      ok = v >= 0 && v <= int64_t(UINT32_MAX);
+      if (ok) {
+        const uint32_t bits = uint32_t(v);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        out[key] = f;
+      }
+    } else if (ok && kind == kFloat && type == SQLITE_FLOAT) {
+      out[key] = float(sqlite3_column_double(s, 2));  // typed in by hand
+    } else if (ok && kind == kText && type == SQLITE_TEXT) {
+      const unsigned char* t = sqlite3_column_text(s, 2);
+      out[key] = std::string(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(s, 2)));
+    } else {
+      ok = false;
+    }
+    if (!ok && skipped++ == 0) firstSkipped = key;
+  }
+  if (rc != SQLITE_DONE)
+    Log::Error("save store " + path_ + ": reading stopped early: " + sqlite3_errmsg(db_));
+  sqlite3_reset(s);
+  if (skipped > 0)
+    Log::Warning("save store " + path_ + ": ignored " + std::to_string(skipped) +
+                 " unreadable entries (first: \"" + firstSkipped + "\")");
+  return out;
+}
+
+bool SqlitePrefsBackend::Write(const std::vector<std::pair<std::string, PrefValue>>& changes) {
+  if (changes.empty()) return true;
+  if (!db_) return false;
+  const char* step = "begin";
+  bool ok = Exec(begin_);
+  for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+    const std::string& key = it->first;
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (const int32_t* i = std::get_if<int32_t>(&it->second)) {
+      sqlite3_bind_int(upsert_, 2, kInt);
+      sqlite3_bind_int64(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+      uint32_t bits;
+      std::memcpy(&bits, f, sizeof bits);
+      sqlite3_bind_int(upsert_, 2, kFloat);
+      sqlite3_bind_int64(upsert_, 3, sqlite3_int64(bits));
+    } else {
+      const std::string& text = std::get<std::string>(it->second);
+      sqlite3_bind_int(upsert_, 2, kText);
+      sqlite3_bind_text(upsert_, 3, text.data(), int(text.size()), SQLITE_STATIC);
+    }
+    step = "write";
+    ok = Exec(upsert_);
+  }
+  sqlite3_clear_bindings(upsert_);
+  if (ok) {
+    step = "commit";
+    ok = Exec(commit_);
+  }
+  if (ok) return true;
+  Log::Warning("save store " + path_ + ": " + step + " failed: " + sqlite3_errmsg(db_));
+  if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
+  return false;
+}
+
+}  // namespace engine
+
+#endif  // LIFTER_HAS_SQLITE

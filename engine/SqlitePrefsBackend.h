@@ -1,0 +1,54 @@
+#pragma once
+// The desktop save store: one SQLite file with one table
+//   prefs(key TEXT PRIMARY KEY, kind INTEGER, value)
+// kind 0 = int (INTEGER), 1 = float (INTEGER holding the float's 32 bits, so every float comes
+// back bit for bit, NaN and -0 included; SQLite would turn a NaN REAL into NULL), 2 = string
+// (TEXT). WAL journal with synchronous=FULL and one transaction per Write: a Write that returned
+// true survives a killed process and a power cut.
+#include <memory>
+#include <string>
+
+#include "engine/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePrefsBackend final : public PrefsBackend {
+ public:
+  // Opens the store at `path`, creating the file. A file that is not a usable store (not SQLite,
+  // damaged, a foreign table) is moved aside next to itself as "<path>.corrupt-<UTC time>" (with
+  // its -wal and -shm) and a fresh store is started; that writes one error line to the log.
+  // Returns null and sets *why when no store can be kept at `path` at all (directory missing or
+  // not writable, file locked); nothing is logged then, the caller decides what to say.
+  static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path, std::string* why);
+  ~SqlitePrefsBackend() override;
+
+  std::map<std::string, PrefValue> LoadAll() override;
+  bool Write(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
+  const char* Name() const override { return name_.c_str(); }
+
+  const std::string& Path() const { return path_; }
+  // Where a damaged file found at open was moved; empty when none was.
+  const std::string& MovedAsidePath() const { return movedAside_; }
+
+ private:
+  enum class Outcome { Ok, Damaged, Failed };
+  explicit SqlitePrefsBackend(std::string path);
+  Outcome Connect(std::string* why);
+  void Disconnect();
+  bool Exec(sqlite3_stmt* stmt);
+
+  std::string path_;
+  std::string name_;
+  std::string movedAside_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* selectAll_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// Frame time. Scaled time (deltaTime) drives the game; unscaled time is for rules that say real
+// time. Only the frame function advances it.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  static float deltaTime();           // scaled seconds of this frame
+  static float unscaledDeltaTime();   // real seconds of this frame
+  static double time();               // scaled seconds since launch
+  static double unscaledTime();       // real seconds since launch
+  static double realtimeSinceStartup();
+  static int64_t frameCount();
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+
+  // Start a new frame that lasted `unscaledDelta` real seconds.
+  static void BeginFrame(float unscaledDelta);
+  static void Reset();
+};
+
+}  // namespace engine
