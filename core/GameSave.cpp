@@ -39,10 +39,15 @@ uint64_t ReadU64(const char* key, bool& warned) {
   if (text && ParseU64(*text, &v)) return v;
   if (!warned) {
     warned = true;
-    std::string shown = text ? "\"" + text->substr(0, 40) + (text->size() > 40 ? "...\"" : "\"")
-                             : std::string("a value that is not text");
-    engine::Log::Warning(std::string("save: ") + key + " holds " + shown +
-                         ", not a whole number; reading it as 0");
+    std::string line = "save: ";
+    line.append(key).append(" holds ");
+    if (text) {
+      line.append(1, '"').append(*text, 0, 40).append(text->size() > 40 ? "...\"" : "\"");
+    } else {
+      line.append("a value that is not text");
+    }
+    line.append(", not a whole number; reading it as 0");
+    engine::Log::Warning(line);
   }
   return 0;
 }
@@ -56,7 +61,7 @@ bool ReadBool(const char* key) { return Prefs::GetInt(key, 0) == 1; }
 
 void Stamp() { GameSave::OfflineTime(PackedDateTime::ToText(PackedDateTime::PackLocalNow())); }
 
-// store is done by the caller; then stamp, flush, and announce.
+// The caller has stored its value; the stamp's flush commits both in one durable write.
 void StampFlush() {
   Stamp();
   Prefs::Save();

@@ -3,6 +3,21 @@
 namespace engine {
 namespace {
 int g_nextSource = 1;
+std::vector<std::string>& Played() {
+  static std::vector<std::string> played;
+  return played;
+}
+void NotePlayed(const AudioClipPtr& c) {
+  auto& p = Played();
+  if (p.size() >= 1000) p.erase(p.begin(), p.begin() + 500);  // nobody is asking: keep it bounded
+  p.push_back(c->name);
+}
+}  // namespace
+
+std::vector<std::string> AudioSource::TakePlayed() {
+  std::vector<std::string> out;
+  out.swap(Played());
+  return out;
 }
 
 AudioSource::AudioSource() : id_(g_nextSource++) {}
@@ -23,11 +38,13 @@ void AudioSource::SetPitch(float p) {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& c) {
   if (!c) return;
+  NotePlayed(c);
   Audio::Device().PlayOneShot(id_, c, DeviceVolume(), pitch_);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
   if (!clip) return;
+  NotePlayed(clip);
   playing_ = true;
   Audio::Device().Play(id_, clip, DeviceVolume(), pitch_, loop, seconds);
 }

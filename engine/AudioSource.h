@@ -1,5 +1,8 @@
 #pragma once
 // A sound source on a scene object; forwards to the process's audio device.
+#include <string>
+#include <vector>
+
 #include "engine/AudioDevice.h"
 #include "engine/Component.h"
 
@@ -23,6 +26,9 @@ class AudioSource : public Component {
   void PlayDelayed(float seconds);
   void Stop();
   bool isPlaying() const { return playing_; }
+
+  // Names of the clips played (one-shots and starts) since the last call, for the driver.
+  static std::vector<std::string> TakePlayed();
 
  protected:
   void OnDestroy() override;

@@ -28,8 +28,8 @@ bool Exists(const std::string& path) {
 
 // Makes a rename or a newly created file in `path`'s directory survive a power cut.
 void SyncDirOf(const std::string& path) {
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(1, '.') : parent.string();
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -136,17 +136,49 @@ SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
   if (rc != SQLITE_OK) return fail(rc, "cannot open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
+  // Until the file has passed its checks, closing must not checkpoint: that would write the WAL
+  // into a damaged file and delete the WAL, and we keep both as they were.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
   if (sqlite3_db_readonly(db_, "main") == 1) {
     *why = "the file is read-only";
     Disconnect();
     return Outcome::Failed;
   }
 
-  // Check before anything writes to the file, so a damaged save is moved aside untouched.
+  // Checks first, all read-only, so a damaged save is moved aside untouched.
   std::string check;
   if ((rc = run("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "integrity check");
   if (check != "ok") {
     *why = "integrity check: " + check;
+    Disconnect();
+    return Outcome::Damaged;
+  }
+  struct Prepared {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  };
+  const Prepared statements[] = {
+      {&selectAll_, "SELECT key, kind, value FROM prefs"},
+      {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+  };
+  auto prepare = [&] {
+    for (const Prepared& p : statements) {
+      const int r = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+      if (r != SQLITE_OK) return r;
+    }
+    return SQLITE_OK;
+  };
+  std::string found;
+  if ((rc = run("SELECT type FROM sqlite_master WHERE name = 'prefs'", &found)) != SQLITE_OK)
+    return fail(rc, "reading the schema");
+  const bool hasTable = !found.empty();
+  if (hasTable && (rc = prepare()) != SQLITE_OK) {
+    // Something named prefs that is not our table: some other program's file.
+    if ((rc & 0xff) != SQLITE_ERROR) return fail(rc, "prepare");
+    *why = std::string("not a save of this game: ") + sqlite3_errmsg(db_);
     Disconnect();
     return Outcome::Damaged;
   }
@@ -160,29 +192,8 @@ SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
     Log::Warning("save store " + path_ + ": WAL journal unavailable, using '" + mode + "'");
   rc = run("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)", nullptr);
   if (rc != SQLITE_OK) return fail(rc, "create table");
-
-  struct Prepared {
-    sqlite3_stmt** stmt;
-    const char* sql;
-  };
-  const Prepared statements[] = {
-      {&selectAll_, "SELECT key, kind, value FROM prefs"},
-      {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
-      {&begin_, "BEGIN IMMEDIATE"},
-      {&commit_, "COMMIT"},
-      {&rollback_, "ROLLBACK"},
-  };
-  for (const Prepared& p : statements) {
-    rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
-    if (rc == SQLITE_OK) continue;
-    // A table of the same name but another layout: some other program's file.
-    if ((rc & 0xff) == SQLITE_ERROR) {
-      *why = std::string("not a save of this game: ") + sqlite3_errmsg(db_);
-      Disconnect();
-      return Outcome::Damaged;
-    }
-    return fail(rc, "prepare");
-  }
+  if (!hasTable && (rc = prepare()) != SQLITE_OK) return fail(rc, "prepare");
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
   if (!existed) SyncDirOf(path_);
   return Outcome::Ok;
 }

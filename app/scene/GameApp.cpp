@@ -2,7 +2,8 @@
 
 #include "app/scene/GameScene.h"
 #include "common/Messenger.h"
-#include "engine/Time.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/ui/UiInput.h"
 
 GameApp::GameApp() = default;
@@ -10,13 +11,21 @@ GameApp::~GameApp() {
   if (scene_) Quit();
 }
 
-void GameApp::Launch() {
-  if (scene_) return;
+bool GameApp::Launch(std::string* error) {
+  if (scene_) return true;
+  std::string why;
+  if (!GameContent::Load(&content_, &why)) {
+    engine::Log::Error("cannot start: " + why);
+    if (error) *error = why;
+    return false;
+  }
   Messenger::Cleanup();
   engine::UiInput::Reset();
+  engine::Input::Reset();
   scene_ = std::make_unique<engine::Scene>();
   engine::Scene::SetCurrent(scene_.get());
-  BuildGameScene(*scene_);
+  BuildGameScene(*scene_, content_);
+  return true;
 }
 
 void GameApp::Frame(float dt) {

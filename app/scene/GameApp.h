@@ -3,7 +3,9 @@
 // advances it with the one frame function. Front-ends own the devices (window, audio, store)
 // and call Launch / Frame / Pause / Resume / Quit.
 #include <memory>
+#include <string>
 
+#include "core/GameContent.h"
 #include "engine/Scene.h"
 
 class GameApp {
@@ -11,8 +13,9 @@ class GameApp {
   GameApp();
   ~GameApp();
 
-  // Build the game scene (the store, clock and devices are already installed).
-  void Launch();
+  // Load the content and build the game scene (the store, clock and devices are installed
+  // already). False with *error naming the file and the fault when the content is unusable.
+  bool Launch(std::string* error = nullptr);
   bool launched() const { return scene_ != nullptr; }
   // The one frame function: input has been delivered; advance `dt` real seconds.
   void Frame(float dt);
@@ -23,5 +26,6 @@ class GameApp {
   engine::Scene* scene() const { return scene_.get(); }
 
  private:
+  GameContent content_;
   std::unique_ptr<engine::Scene> scene_;
 };

@@ -25,19 +25,20 @@ std::size_t ToSamples(double seconds) {
 double MidiToHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // One sine period read with linear interpolation: far cheaper than std::sin per sample, which
-// matters for the half-minute music loops built at start-up (also in the browser).
-class SineTable {
+// matters for the half-minute music loops built at start-up (also in the browser). Holding the
+// table pointer keeps the hot loops free of the static's initialisation check.
+class Sine {
  public:
-  static float At(uint32_t phase) {
-    static const SineTable table;
+  Sine() : table_(Table().data()) {}
+  float operator()(uint32_t phase) const {
     const uint32_t index = phase >> kFracBits;
     const float frac = float(phase & kFracMask) * (1.0f / float(kFracMask + 1));
-    const float a = table.values_[index];
-    return a + (table.values_[index + 1] - a) * frac;
+    const float a = table_[index];
+    return a + (table_[index + 1] - a) * frac;
   }
   // sin² over a quarter period: a soft 0→1 curve for fades, x in [0, 1].
-  static float Ease(float x) {
-    const float s = At(static_cast<uint32_t>(std::clamp(x, 0.0f, 1.0f) * 1073741823.0f));
+  float Ease(float x) const {
+    const float s = (*this)(static_cast<uint32_t>(std::clamp(x, 0.0f, 1.0f) * 1073741823.0f));
     return s * s;
   }
 
@@ -45,12 +46,18 @@ class SineTable {
   static constexpr int kBits = 11;
   static constexpr int kFracBits = 32 - kBits;
   static constexpr uint32_t kFracMask = (1u << kFracBits) - 1;
-  SineTable() {
-    for (int i = 0; i <= (1 << kBits); ++i) {
-      values_[i] = float(std::sin(6.283185307179586 * i / (1 << kBits)));
-    }
+  using Values = std::array<float, (1 << kBits) + 1>;
+  static const Values& Table() {
+    static const Values values = [] {
+      Values v{};
+      for (int i = 0; i <= (1 << kBits); ++i) {
+        v[i] = float(std::sin(6.283185307179586 * i / (1 << kBits)));
+      }
+      return v;
+    }();
+    return values;
   }
-  std::array<float, (1 << kBits) + 1> values_{};
+  const float* table_;
 };
 
 // Deterministic noise (no shared random state, so every synthesis gives the same samples).
@@ -93,6 +100,7 @@ struct Note {
 };
 
 Samples Render(const Voice& v, const Note& n) {
+  const Sine sine;
   Samples out(n.length, 0.0f);
   if (n.length == 0) return out;
   const double endFreq = n.glideTo > 0 ? n.glideTo : n.freq;
@@ -103,15 +111,41 @@ Samples Render(const Voice& v, const Note& n) {
     if (std::max(n.freq, endFreq) * p.ratio >= 0.45 * kRate) continue;
     const double decay = v.decay > 0 ? v.decay / std::pow(p.ratio, v.brightDecay) : 0;
     const float fall = decay > 0 ? float(std::exp(-1.0 / (decay * kRate))) : 1.0f;
+    // A decaying partial is rendered only until it has fallen 80 dB.
+    const std::size_t length =
+        decay > 0 ? std::min(n.length, ToSamples(decay * std::log(1e4 * p.amp))) : n.length;
     double inc = n.freq * p.ratio / kRate * kPhaseUnit;
     uint32_t phase = 0;
-    uint32_t vibPhase = 0;
     float level = p.amp;
-    for (std::size_t i = 0; i < n.length; ++i) {
-      out[i] += level * SineTable::At(phase);
+    float* o = out.data();
+    if (vibInc == 0 && n.glideTo <= 0) {
+      // Steady pitch (every music note), four samples a turn with their own decay levels, so
+      // the decay multiply does not chain one sample to the next.
+      const uint32_t step = uint32_t(inc);
+      const float fall4 = (fall * fall) * (fall * fall);
+      float l0 = level, l1 = l0 * fall, l2 = l1 * fall, l3 = l2 * fall;
+      std::size_t i = 0;
+      for (; i + 4 <= length; i += 4, phase += 4 * step) {
+        o[i] += l0 * sine(phase);
+        o[i + 1] += l1 * sine(phase + step);
+        o[i + 2] += l2 * sine(phase + 2 * step);
+        o[i + 3] += l3 * sine(phase + 3 * step);
+        l0 *= fall4;
+        l1 *= fall4;
+        l2 *= fall4;
+        l3 *= fall4;
+      }
+      for (level = l0; i < length; ++i, phase += step, level *= fall) {
+        o[i] += level * sine(phase);
+      }
+      continue;
+    }
+    uint32_t vibPhase = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      o[i] += level * sine(phase);
       double step = inc;
       if (vibInc != 0) {
-        step *= 1.0 + n.vibratoDepth * SineTable::At(vibPhase);
+        step *= 1.0 + n.vibratoDepth * sine(vibPhase);
         vibPhase += vibInc;
       }
       phase += uint32_t(step);
@@ -120,10 +154,10 @@ Samples Render(const Voice& v, const Note& n) {
     }
   }
   const std::size_t attack = std::min(n.length, std::max<std::size_t>(1, ToSamples(v.attack)));
-  for (std::size_t i = 0; i < attack; ++i) out[i] *= SineTable::Ease(float(i) / float(attack));
+  for (std::size_t i = 0; i < attack; ++i) out[i] *= sine.Ease(float(i) / float(attack));
   const std::size_t release = std::min(n.length, std::max<std::size_t>(1, ToSamples(v.release)));
   for (std::size_t i = 0; i < release; ++i) {
-    out[n.length - 1 - i] *= SineTable::Ease(float(i) / float(release));
+    out[n.length - 1 - i] *= sine.Ease(float(i) / float(release));
   }
   return out;
 }
@@ -131,19 +165,23 @@ Samples Render(const Voice& v, const Note& n) {
 // Adds `sound` at `start`; with `wrap`, what runs past the end continues at the beginning, so a
 // loop's last notes ring on into its first bar and the seam cannot be heard.
 void Mix(Samples& out, std::size_t start, const Samples& sound, float gain, bool wrap = false) {
-  if (out.empty()) return;
-  for (std::size_t i = 0; i < sound.size(); ++i) {
-    std::size_t at = start + i;
-    if (at >= out.size()) {
-      if (!wrap) break;
-      at %= out.size();
-    }
-    out[at] += gain * sound[i];
+  const std::size_t size = out.size();
+  if (size == 0 || (!wrap && start >= size)) return;
+  start %= size;
+  // Contiguous spans (no per-sample bounds test) so the compiler can vectorise the adds.
+  for (std::size_t done = 0; done < sound.size(); start = 0) {
+    const std::size_t span = std::min(sound.size() - done, size - start);
+    float* to = out.data() + start;
+    const float* from = sound.data() + done;
+    for (std::size_t i = 0; i < span; ++i) to[i] += gain * from[i];
+    done += span;
+    if (!wrap) break;
   }
 }
 
 // A filtered, decaying noise burst: `lowpass` in (0, 1] smooths it, `highpass` thins it out.
 Samples NoiseBurst(uint32_t seed, double seconds, float decay, float lowpass, bool highpass) {
+  const Sine sine;
   Noise noise(seed);
   Samples out(ToSamples(seconds));
   const float fall = float(std::exp(-1.0 / (decay * kRate)));
@@ -153,7 +191,7 @@ Samples NoiseBurst(uint32_t seed, double seconds, float decay, float lowpass, bo
     smooth += lowpass * (noise.Next() - smooth);
     const float x = highpass ? smooth - previous : smooth;
     previous = smooth;
-    out[i] = x * level * (i < attack ? SineTable::Ease(float(i) / float(attack)) : 1.0f);
+    out[i] = x * level * (i < attack ? sine.Ease(float(i) / float(attack)) : 1.0f);
     level *= fall;
   }
   if (!out.empty()) out.back() = 0.0f;
@@ -248,12 +286,10 @@ class LoopRenderer {
       const Bar& bar = Tune()[firstBar + b];
       const std::size_t start = b * kBar;
       AddBass(out, start, bar.root);
-      if (a.pad) {
-        for (int n : bar.chord) Add(out, start, Pad(), n, kBar + kEighth, 0.05f);
-      }
+      if (a.pad) AddChord(out, start, Pad(), bar.chord, kBar + kEighth, 0.05f);
       if (a.stabs) {
         for (std::size_t e = 1; e < 8; e += 2) {
-          for (int n : bar.chord) Add(out, start + e * kEighth, Keys(), n, kEighth * 6 / 10, 0.09f);
+          AddChord(out, start + e * kEighth, Keys(), bar.chord, kEighth * 6 / 10, 0.09f);
         }
       }
       if (a.arpeggio) {
@@ -294,7 +330,7 @@ class LoopRenderer {
     return v;
   }
   static const Voice& Pad() {
-    static const Voice v{{{1, 1}, {2, 0.2f}, {3, 0.12f}}, 0.12f, 0, 0.3f, 0};
+    static const Voice v{{{1, 1}, {2, 0.25f}}, 0.12f, 0, 0.3f, 0};
     return v;
   }
 
@@ -319,17 +355,33 @@ class LoopRenderer {
     for (std::size_t e = 1; e < 8; e += 2) Mix(out, start + e * kEighth, hat_, 0.07f, true);
   }
 
+  const Samples& NoteSound(const Voice& voice, int midi, std::size_t length) {
+    const auto key = std::make_tuple(&voice, midi, length);
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, Render(voice, {MidiToHz(midi), length})).first;
+    return it->second;
+  }
+
   void Add(Samples& out, std::size_t at, const Voice& voice, int midi, std::size_t length,
            float gain) {
-    const auto key = std::make_tuple(&voice, midi, length);
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-      it = cache_.emplace(key, Render(voice, {MidiToHz(midi), length})).first;
+    Mix(out, at, NoteSound(voice, midi, length), gain, true);
+  }
+
+  // Chords repeat bar after bar: mixing the three notes once per chord saves most of the adds.
+  void AddChord(Samples& out, std::size_t at, const Voice& voice, const std::array<int, 3>& chord,
+                std::size_t length, float gain) {
+    const auto key = std::make_tuple(&voice, chord, length);
+    auto it = chords_.find(key);
+    if (it == chords_.end()) {
+      Samples sound(length, 0.0f);
+      for (int midi : chord) Mix(sound, 0, NoteSound(voice, midi, length), 1.0f);
+      it = chords_.emplace(key, std::move(sound)).first;
     }
     Mix(out, at, it->second, gain, true);
   }
 
-  std::map<std::tuple<const Voice*, int, std::size_t>, Samples> cache_;
+  std::map<std::tuple<const Voice*, int, std::size_t>, Samples> notes_;
+  std::map<std::tuple<const Voice*, std::array<int, 3>, std::size_t>, Samples> chords_;
   Samples kick_;
   Samples hat_;
 };
@@ -443,15 +495,18 @@ engine::AudioClipPtr ClipSynth::Sparkle() {
   return MakeClip("SFX_Claim", std::move(s));
 }
 
-engine::AudioClipPtr ClipSynth::BackgroundLoop() {
+namespace {
+
+Arrangement FullBand() {
   Arrangement a;
   a.drums = a.stabs = a.pad = a.melody = true;
   a.lead = &LoopRenderer::Lead();
-  return MakeClip("Music_BG", LoopRenderer().RenderLoop(0, Tune().size(), a));
+  return a;
 }
 
-std::vector<engine::AudioClipPtr> ClipSynth::HomeVariations() {
-  LoopRenderer renderer;
+// The home variations share most notes with the background loop, so one renderer (one cache of
+// notes) serves all three when they are built together.
+std::vector<engine::AudioClipPtr> RenderHomeVariations(LoopRenderer& renderer) {
   Arrangement calm;  // first half of the tune on soft chords and a bell
   calm.pad = calm.melody = true;
   calm.lead = &Bell();
@@ -462,10 +517,22 @@ std::vector<engine::AudioClipPtr> ClipSynth::HomeVariations() {
           MakeClip("Music_Home_2", renderer.RenderLoop(half, half, bed))};
 }
 
+}  // namespace
+
+engine::AudioClipPtr ClipSynth::BackgroundLoop() {
+  return MakeClip("Music_BG", LoopRenderer().RenderLoop(0, Tune().size(), FullBand()));
+}
+
+std::vector<engine::AudioClipPtr> ClipSynth::HomeVariations() {
+  LoopRenderer renderer;
+  return RenderHomeVariations(renderer);
+}
+
 ClipSynth::Clips ClipSynth::SynthesizeAll() {
   Clips c;
-  c.Music_BG = BackgroundLoop();
-  c.Music_Home = HomeVariations();
+  LoopRenderer renderer;
+  c.Music_BG = MakeClip("Music_BG", renderer.RenderLoop(0, Tune().size(), FullBand()));
+  c.Music_Home = RenderHomeVariations(renderer);
   c.SFX_button = Click();
   c.SFX_popup = Pop();
   c.SFX_startBattle = DrumHit();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "components/audio/ClipSynth.h"
 

@@ -1,0 +1,39 @@
+#include "app/driver/HeadlessDriver.h"
+
+#include <iostream>
+#include <string>
+
+#include "app/driver/CommandInterpreter.h"
+#include "app/driver/LaunchOptions.h"
+#include "app/scene/GameApp.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/SaveStore.h"
+
+int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& out) {
+  std::string error;
+  if (!options.ApplyClockAndSeed(&error)) {
+    std::cerr << "lifter: " << error << "\n";
+    return 2;
+  }
+  // A fixed clock, so `clock +SECONDS` works and a run is repeatable.
+  if (!engine::Clock::IsFixed()) engine::Clock::SetFixed(engine::Clock::NowUtcMicros(), engine::Clock::UtcOffsetSeconds());
+  const std::string where = options.dataDir.empty() ? engine::SaveStore::OpenMemory()
+                                                    : engine::SaveStore::Open(options.dataDir);
+  engine::Log::Info("save store: " + where);
+
+  GameApp app;
+  CommandInterpreter interpreter(app, {});
+  interpreter.SetStep(options.dt);
+  bool anyFailed = false;
+  std::string line;
+  while (!interpreter.quitRequested() && std::getline(in, line)) {
+    bool failed = false;
+    const std::string answer = interpreter.Execute(line, &failed);
+    anyFailed = anyFailed || failed;
+    if (!answer.empty()) out << answer << "\n";
+    out.flush();
+  }
+  app.Quit();
+  return anyFailed ? 1 : 0;
+}

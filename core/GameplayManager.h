@@ -1,0 +1,127 @@
+#pragma once
+// The gameplay controller: play mode, the player's figure, the lift cycle (tap, left hand,
+// idle auto-lift), selling, body growth and the duel stage.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "common/Messenger.h"
+#include "common/Singleton.h"
+#include "core/GameData.h"
+#include "core/Item.h"
+#include "core/ListItem.h"
+#include "core/ScaleData.h"
+#include "core/UpgradeData.h"
+#include "engine/Animator.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+
+class PanelHome;
+class PlayerUI;
+
+class GameplayManager : public Singleton<GameplayManager> {
+ public:
+  enum class Mode { NORMAL = 0, PVP = 1, WAIT = 2 };
+  enum class State { NORMAL = 0, BATTLE = 1, BAG = 2 };
+
+  // Configured in the scene.
+  const ::ListItem* listItem = nullptr;
+  const ::UpgradeData* upgradeData = nullptr;
+  const ::GameData* gameData = nullptr;
+  const ::ScaleData* scaleData = nullptr;
+  engine::Ref<PanelHome> panelHome;
+  engine::Ref<engine::Object> ScaleObject, ScaleObjectPVP, ScaleObjectEnemy;
+  engine::Template Prefab, Prefab2;
+  engine::Ref<engine::Object> createAccPrefabMale, createAccPrefabFemale;
+
+  // Figures and camera targets.
+  engine::Ref<PlayerUI> player, playerPvp, playerPVPEnemy;
+  engine::Ref<engine::Object> ItemHolder, Target, TargetPVP;
+  const Item* ItemCarry = nullptr;
+
+  Mode mode = Mode::NORMAL;
+  bool Afk = false;
+  float AfkTime = 0;
+  bool isLeftLift = false;
+  bool autoClickBoots = false;
+  int doubleGain = 1;
+  bool doubleHand = false;
+  int superboots = 0;
+  bool JoinPVP = false;
+  float ft = 5, scale = 1;
+
+  // Duel state.
+  float scalePvp = 1, scaleEnemy = 1;
+  uint64_t powPvp = 0, powPvpEnemy = 0;
+  int upgradeSpeedLevel = 0, upgradeEarnLevel = 0, itemId = 0;
+  std::vector<std::string> lsNameTemplate, lsCountry;
+
+  // The tables, read-only.
+  const ::ListItem& ListItem() const { return *listItem; }
+  const ::UpgradeData& UpgradeData() const { return *upgradeData; }
+  const ::GameData& GameData() const { return *gameData; }
+  const ::ScaleData& ScaleData() const { return *scaleData; }
+
+  // Input and actions.
+  void Tap();
+  void SellPow();
+  engine::Routine SellAnim();
+  void StartGame();
+  void GenCharOnly(bool isMale);
+  void SetMode(Mode m) { mode = m; }
+  void CheckOfflineTime();
+
+  // Lift timing and gain.
+  float GetTimeLiftSpeed() const;
+  float GetTimeSlowClick() const { return 1.5f * GetTimeLiftSpeed(); }
+  // Power one lift adds now: PowPerLift x whole earn bonus x doubleGain (saturating).
+  uint64_t GainPerLift() const;
+
+  // The lift cycle.
+  engine::Routine StartAFK();
+  engine::Routine AfkLift();
+  engine::Routine Lift();
+  void LeftLift();
+  engine::Routine LeftLiftCooldown(float d);
+
+  // Dumbbells in hand.
+  void ChangeItem();
+  void LeftItem();
+  void LeftItemPvp();
+  void LeftRemove();
+  void LeftRemovePvp();
+
+  // Character creation.
+  void GeneCharacter();
+
+  // Body growth.
+  void CalculatorScale(float time);
+  void CalculatorScalePvp(float time);
+  void CalculatorScalePvpEnemy(float time);
+  engine::Routine LerpScale(engine::Ref<engine::Object> node, glm::vec3 from, glm::vec3 to, float time);
+
+  // Called when the app quits (the analytics quit report plugs in here).
+  static std::function<void()> QuitReport;
+
+  // Duel stage.
+  void GetPlayerName();
+  void BackToNormal();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // The upgrade record used for a level, falling back to the table's last record when super
+  // boots would step past the end.
+  const Upgrade* UpgradeAt(int level) const;
+  void SetHolderScale(PlayerUI* figure, float bodyScale, const Item* bound);
+  void AttachModel(const Item* item, engine::Object* holder, bool scaleByBody);
+  Messenger::ListenerId itemChangeListener_ = 0;
+};

@@ -1,0 +1,186 @@
+#pragma once
+// The controller of the game's one screen: read-outs, first launch, tutorial hints, the lift
+// gauge, floating gain texts and the rating timer, plus the widgets of the shop, upgrades,
+// boosts, duel screens and reward popups that its other operations drive. It owns references to
+// its widgets and sets their state; the widgets know nothing of the game.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Messenger.h"
+#include "common/Singleton.h"
+#include "core/Item.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+class PanelHome : public Singleton<PanelHome> {
+ public:
+  // --- Widgets, configured in the scene ---------------------------------------------------
+
+  // Read-outs and selling.
+  engine::Ref<engine::Text> Power, Money;
+  engine::Ref<engine::Button> BtnSell, Btn5Sell;
+
+  // Floating gain texts: the template (a rect whose child holds a text), the entries made from
+  // it so far (the pool only grows) and the container they are made in.
+  engine::Template textPrefab;
+  std::vector<engine::Ref<engine::Object>> listRect;
+  engine::Ref<engine::Object> popupContain;
+
+  // First launch.
+  engine::Ref<engine::Object> FirstPanel;
+  engine::Ref<engine::Button> Gender1, Gender2;
+  engine::Ref<engine::InputField> Playername;
+  engine::Ref<engine::Button> StartGameBtn;
+
+  // Rating popup.
+  engine::Ref<engine::Object> rateUs;
+
+  // Current dumbbell card.
+  engine::Ref<engine::Image> NowItemImg, LiftingFill;
+  engine::Ref<engine::Text> NowItemName, NowItemPowPerLift;
+
+  // Next dumbbell card.
+  engine::Ref<engine::Object> NextItem;
+  engine::Ref<engine::Image> NextItemImg;
+  engine::Ref<engine::Text> NextItemName, NextItemPowPerLift, NextItemCost;
+  engine::Ref<engine::Button> NextItemBtnBuyEnough, NextItemBtnBuyNotEnough, NextItemAds;
+
+  // Upgrades.
+  engine::Ref<engine::Button> ShowUpgradePanel;
+  engine::Ref<engine::Object> UpgradePanel;
+  engine::Ref<engine::Button> UpgradeClose;
+  engine::Ref<engine::Object> CanUpgrade;
+  engine::Ref<engine::Text> CanUpgradeNumber;
+
+  // Bag.
+  engine::Ref<engine::Button> ShowBagPanel;
+  engine::Ref<engine::Object> BagPanel;
+
+  // Boosts. Each countdown text's parent is its countdown display; each offer button's parent
+  // is its offer popup.
+  engine::Ref<engine::Text> AutoclickCoolDown, TimeoutDoubleGain, TimeoutDoubleHand;
+  engine::Ref<engine::Button> AutoclickBoots, DoubleGainBtn, DoubleHandBtn;
+  engine::Ref<engine::Button> AutoClickPop, noThankAutoClick;
+  engine::Ref<engine::Text> SuperClickTime;
+  engine::Ref<engine::Button> DoubleGainPop, noThankDoubleGain, DoubleHandPop, noThankDoubleHand;
+  engine::Ref<engine::Button> SuperLiftPop, noThankSuperLift;
+  engine::Ref<engine::Text> SuperliftName, SuperliftPow;
+  engine::Ref<engine::Image> SuperliftSprite;
+
+  // Duel screens. PVPTime's parent is the duel timer display.
+  engine::Ref<engine::Button> PVPBtn;
+  engine::Ref<engine::Object> PVPBtnFake;
+  engine::Ref<engine::Text> PVPTime, PowPVP, PowPVPEnemy;
+  engine::Ref<engine::Object> waitUI;
+  engine::Ref<engine::Button> EarnDoublePvpBtn, NothanksEarnDoublePvpBtn, BackBtn, BackBtn2;
+  engine::Ref<engine::Button> FightAgainBtn, FightAgainWithMuscleBtn, FightAgainWithDoubleBtn;
+  engine::Ref<engine::Object> PanelWin, PanelLose;
+  engine::Ref<engine::Text> EarnPvp;
+  engine::Ref<engine::Object> findPanel, EnemyPanel;
+  engine::Ref<engine::Text> pvpClick, pvpClickEnemy, itemStr, enemyItemStr;
+  engine::Ref<engine::Image> carryItem, enemyItem;
+  engine::Ref<engine::Button> BackBtn3, FightBtn;
+  engine::Ref<engine::Image> PlayerNam, PlayerNu, EnemyNam, EnemyNu;
+  engine::Ref<engine::Object> vsImg;
+
+  // Offline earnings and daily gift. OfflineBonus's parent is the offline popup.
+  engine::Ref<engine::Text> OfflineBonus;
+  engine::Ref<engine::Button> DoubleOffline, noThankOffline;
+  engine::Ref<engine::Object> DailyPanel;
+  engine::Ref<engine::Button> DailyClaim;
+  engine::Ref<engine::Text> DailyText;
+
+  // Settings: the object of the settings popup (it will carry the settings component).
+  engine::Ref<engine::Button> ConfigBtn;
+  engine::Ref<engine::Object> configPanel;
+
+  // Mode groups: controls of normal play, and controls shown in normal play and in duels.
+  engine::Ref<engine::Object> normalUI, CommonUI;
+
+  // Tutorial hints.
+  engine::Ref<engine::Object> Tutorial1, Tutorial2, Tutorial3, Tutorial_name, Tutorial_start, Tutorial_Click;
+
+  // --- State ------------------------------------------------------------------------------
+
+  uint64_t Cost = 0;       // price of the next dumbbell; keeps its last value when there is none
+  int32_t BuyId = 0;       // ItemId of the next dumbbell
+  float LoadTime = 0;      // seconds left on the lift gauge; <= 0 means a new lift may start
+  float rate = 0;          // normal-play seconds counted towards the rating prompt (not stored)
+  uint64_t offReward = 0;  // power offered for the last offline period
+  int32_t SuperLiftId = 0; // ItemId offered by the super-lift popup
+  bool pvpMus = false;     // a paid rematch with double gain is pending
+  bool pvpDouble = false;  // a paid rematch with double hand is pending
+  engine::RoutineHandle nothanksPvpReveal;  // delayed reveal of the duel-win no-thanks button
+
+  // --- Operations -------------------------------------------------------------------------
+
+  // Power read-out, sell hint and sell-button pulse ("POW_CHANGE").
+  void ChangeValuePow();
+  // Money read-out, buy buttons, upgrade badge and buy hint ("MONEY_CHANGE").
+  void ChangeValueMoney();
+  // Show the affordable or the unaffordable buy button (shop, not built yet: does nothing).
+  void CheckCost();
+  // Count the affordable upgrades on the badge (upgrade panel, not built yet: does nothing).
+  void CheckCostUpgrade();
+  // Current-dumbbell card ("ITEM_CHANGE", "POW_MULTI_CHANGE").
+  void OnChangeItem();
+  // Next-dumbbell card: price, id and texts of the dumbbell after the best owned ("ITEM_CHANGE").
+  void OnBuyItem();
+  // Power per lift times the whole part of the current earn bonus: the gain every card shows.
+  uint64_t ShownGainPerLift(const Item& item) const;
+
+  // Enter the first-launch setup.
+  void InitFirstTime();
+  // Pose the preview characters and store the gender.
+  void GenCharOnly(bool isMale);
+  // Leave the first-launch setup with the name as typed and start playing.
+  void StartGame();
+  // Back from any duel screen to normal play.
+  void EnterNormalMode();
+
+  // True while the lift gauge is empty: the right hand may lift.
+  bool CanLift() const { return LoadTime <= 0; }
+  // Start the lift gauge (does nothing while one is running).
+  void ActLift();
+  engine::Routine FillLift();
+
+  // Show one floating gain label, exactly the text given.
+  void ShowText(const std::string& text);
+
+  // Shows the rating popup after 270 s of normal play, once per launch.
+  engine::Routine CheckRate();
+
+  // Offer the offline earnings and the day's gift (returning player; not built yet: logs only).
+  void ShowOffline();
+
+  // Show or hide a widget's object; a missing widget is logged and skipped.
+  template <class T>
+  static void SetShown(const engine::Ref<T>& widget, bool shown, const char* what) {
+    if (engine::Object* o = ObjectOf(widget.get())) {
+      o->SetActive(shown);
+    } else {
+      MissingWidget(what);
+    }
+  }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::Object* ObjectOf(engine::Object* o) { return o; }
+  static engine::Object* ObjectOf(engine::Component* c) { return c ? c->object() : nullptr; }
+  static void MissingWidget(const char* what);
+  void WireButtons();
+  void UpdateSellPulse(uint64_t power, uint64_t money);
+
+  Messenger::ListenerId powListener_ = 0, moneyListener_ = 0, itemListener_ = 0, buyListener_ = 0,
+                        multiListener_ = 0;
+};

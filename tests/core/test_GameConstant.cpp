@@ -1,0 +1,152 @@
+#include "core/GameConstant.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace {
+
+TEST(GameConstantTest, ConvertIntToStringKeepsAtMostFiveDigitsAndTruncates) {
+  struct Case {
+    uint64_t n;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {9999, "9999"},
+      {10000, "10000"},
+      {10001, "10K"},
+      {1234567, "1234K"},
+      {10000000, "10000K"},
+      {10000001, "10M"},
+      {19999999, "19M"},  // dropped, not rounded
+      {10000000000ULL, "10000M"},
+      {10000000001ULL, "10B"},
+      {10000000000000ULL, "10000B"},
+      {10000000000001ULL, "10KB"},
+      {10000000000000000ULL, "10000KB"},
+      {10000000000000001ULL, "10MB"},
+      {10000000000000000000ULL, "10000MB"},
+      {10000000000000000001ULL, "10BB"},
+      {18446744073709551615ULL, "18BB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameConstant::ConvertIntToString(c.n), c.shown) << c.n;
+}
+
+TEST(GameConstantTest, AdsDefaultsAreTheExactTexts) {
+  EXPECT_STREQ(GameConstant::Ads::INTER_ADS_CONFIG, "InterstitialConfig");
+  EXPECT_STREQ(GameConstant::Ads::INTER_ADS_DEFAULT,
+               R"({"InterTime1":45,  "InterTime2":35,  "InterTime3":35})");
+  EXPECT_STREQ(GameConstant::Ads::REWARD_ADS_CONFIG, "RewardedAdsConfig");
+  EXPECT_STREQ(GameConstant::Ads::REWARD_ADS_DEFAULT, R"({"DelayRebirth":0 })");
+}
+
+TEST(GameConstantTest, UpgradeTypeNamesFormThePlacementNames) {
+  using T = GameConstant::UpgradeType;
+  EXPECT_EQ(static_cast<int>(T::LIFT), 0);
+  EXPECT_EQ(static_cast<int>(T::EARN), 1);
+  EXPECT_EQ(static_cast<int>(T::OFFBONUS), 2);
+  EXPECT_STREQ(GameConstant::UpgradeTypeName(T::LIFT), "LIFT");
+  EXPECT_STREQ(GameConstant::UpgradeTypeName(T::EARN), "EARN");
+  EXPECT_STREQ(GameConstant::UpgradeTypeName(T::OFFBONUS), "OFFBONUS");
+  EXPECT_STREQ(GameConstant::UpgradeTypeName(static_cast<T>(7)), "UNKNOWN");
+}
+
+TEST(GameConstantTest, IntColumnDropsCommasAndSkipsWhatIsNotAnInt) {
+  EXPECT_EQ(GameConstant::stringToIntArray("1,000 2,500  3"), (std::vector<int>{1000, 2500, 3}));
+  EXPECT_EQ(GameConstant::stringToIntArray("a 5"), (std::vector<int>{5}));
+  EXPECT_EQ(GameConstant::stringToIntArray(" -4 +4 4x 2147483648 -2147483648 2147483647 "),
+            (std::vector<int>{-4, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}));
+  EXPECT_TRUE(GameConstant::stringToIntArray("").empty());
+  EXPECT_TRUE(GameConstant::stringToIntArray("1.5 - ,").empty());
+  // Only U+0020 separates: a tab or line feed makes one unreadable piece.
+  EXPECT_EQ(GameConstant::stringToIntArray("1\t2 3\n4 5"), (std::vector<int>{5}));
+}
+
+TEST(GameConstantTest, UlongColumnTakesTheWholeRangeButNoSign) {
+  EXPECT_EQ(GameConstant::stringToUlongArray(
+                "18446744073709551615 18446744073709551616 -1 +1 7 99999999999999999999"),
+            (std::vector<uint64_t>{18446744073709551615ULL, 7}));
+  EXPECT_EQ(GameConstant::stringToUlongArray("1,000,000,000,000 0"),
+            (std::vector<uint64_t>{1000000000000ULL, 0}));
+}
+
+TEST(GameConstantTest, FloatColumnReadsPlainDecimalsOnly) {
+  EXPECT_EQ(GameConstant::stringToFloatArray("0.5 1.25"), (std::vector<float>{0.5f, 1.25f}));
+  EXPECT_EQ(GameConstant::stringToFloatArray("-0.75 .5 5. 1e3 2.5E-1 0.972"),
+            (std::vector<float>{-0.75f, 0.5f, 5.f, 1000.f, 0.25f, 0.972f}));
+  // "1,5" loses its comma like every column; the rest are not plain decimals or overflow.
+  EXPECT_EQ(GameConstant::stringToFloatArray("1,5 abc 1.2.3 inf nan 0x10 1e40 1e . - +1 1.5f"),
+            (std::vector<float>{15.f}));
+}
+
+TEST(GameConstantTest, FloatColumnIgnoresTheLocaleDecimalPoint) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma = name;
+      break;
+    }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::vector<float> got = GameConstant::stringToFloatArray("0.5 1.25");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(got, (std::vector<float>{0.5f, 1.25f})) << comma;
+}
+
+TEST(GameConstantTest, FirebaseConfigInternFillsByNameAndFallsBackOnBadText) {
+  using C = GameConstant::FirebaseConfigIntern;
+  struct Case {
+    const char* text;
+    C expected;
+    bool warns;
+  };
+  const C defaults{45, 35, 35};
+  const Case cases[] = {
+      {GameConstant::Ads::INTER_ADS_DEFAULT, defaults, false},
+      {R"({"InterTime1":10})", {10, 0, 0}, false},  // absent members stay 0
+      {R"({"InterTime3":-2, "Other":"x", "InterTime2":7})", {0, 7, -2}, false},
+      {"{not json", defaults, true},
+      {"", defaults, true},
+      {"[45, 35, 35]", defaults, true},
+      {R"({"InterTime1":"45"})", defaults, true},
+      {R"({"InterTime1":4.5})", defaults, true},
+      {R"({"InterTime1":3000000000})", defaults, true},
+  };
+  engine::Log::SetEcho(false);
+  for (const Case& c : cases) {
+    engine::Log::Take();
+    EXPECT_EQ(C::Parse(c.text), c.expected) << c.text;
+    const std::vector<engine::LogLine> lines = engine::Log::Take();
+    EXPECT_EQ(lines.size(), c.warns ? 1u : 0u) << c.text;
+    if (c.warns && !lines.empty()) {
+      EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
+      EXPECT_NE(lines[0].text.find("FirebaseConfigIntern"), std::string::npos);
+    }
+  }
+  engine::Log::SetEcho(true);
+}
+
+TEST(GameConstantTest, FirebaseConfigRewardFillsByNameAndFallsBackOnBadText) {
+  using R = GameConstant::FirebaseConfigReward;
+  engine::Log::SetEcho(false);
+  engine::Log::Take();
+  EXPECT_EQ(R::Parse(GameConstant::Ads::REWARD_ADS_DEFAULT).DelayRebirth, 0);
+  EXPECT_EQ(R::Parse(R"({"DelayRebirth":12})").DelayRebirth, 12);
+  EXPECT_TRUE(engine::Log::Take().empty());
+  EXPECT_EQ(R::Parse(R"({"DelayRebirth":true})").DelayRebirth, 0);
+  EXPECT_EQ(R::Parse("null").DelayRebirth, 0);
+  EXPECT_EQ(engine::Log::Take().size(), 2u);
+  R kept{5};
+  EXPECT_FALSE(R::TryParse("{", &kept));
+  EXPECT_EQ(kept.DelayRebirth, 5);
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace
