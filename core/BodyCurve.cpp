@@ -37,3 +37,12 @@ BodyPoint EvaluateBodyCurve(uint64_t power) {
   const float scale = scaled + b.base;
   return {i, scale, b.stepByPower ? int(power / 10) : 999, b.exposure};
 }
+
+float HolderScale(float bodyScale, float bound) {
+  float h = 1.0f / bodyScale;
+  if (h < bound)
+    h = bound;
+  else if (h > 1)
+    h = 1;
+  return h;
+}

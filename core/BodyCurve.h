@@ -13,3 +13,8 @@ struct BodyPoint {
 };
 
 BodyPoint EvaluateBodyCurve(uint64_t power);
+
+// Scale of the dumbbell holders for a body scale: 1 / scale cancels the body's growth so the
+// dumbbell keeps its size, until it reaches the carried dumbbell's lower bound (then the
+// dumbbell grows with the body); never above 1.
+float HolderScale(float bodyScale, float bound);

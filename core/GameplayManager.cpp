@@ -327,11 +327,7 @@ void GameplayManager::GeneCharacter() {
 
 void GameplayManager::SetHolderScale(PlayerUI* figure, float bodyScale, const Item* bound) {
   if (!figure) return;
-  float h = 1.0f / bodyScale;
-  if (bound && h < bound->scale)
-    h = bound->scale;
-  else if (h > 1)
-    h = 1;
+  const float h = HolderScale(bodyScale, bound ? bound->scale : 0.0f);
   if (figure->itemHolder) figure->itemHolder->transform.localScale = glm::vec3(h);
   if (figure->itemHolder2) figure->itemHolder2->transform.localScale = glm::vec3(h);
 }
