@@ -48,7 +48,8 @@ bool ParseDocument(std::string_view text, json* out, std::string* error) {
   if (out->is_discarded()) {
     SyntaxErrorSax sax;
     json::sax_parse(text.begin(), text.end(), &sax);
-    *error = "not valid JSON (" + (sax.message.empty() ? std::string("syntax error") : sax.message) + ")";
+    const std::string why = sax.message.empty() ? std::string("syntax error") : sax.message;
+    *error = "not valid JSON (" + why + ")";
     return false;
   }
   if (!out->is_object()) {

@@ -2,6 +2,7 @@
 // The rig component on every character figure: switches between four body models and widens
 // hips and head as power grows, swings the arms for each lift, and owns the overlay panel that
 // floats over the figure.
+#include <functional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -42,6 +43,14 @@ class PlayerUI : public engine::Component {
   // Turn routine: eases `bone` toward world rotation `i` over `time`.
   engine::Routine Lift(engine::Ref<engine::Object> bone, float time, glm::quat i);
 
+  // Seams for the rewarded-ad layer and the boosts, which install them. Until then the offer
+  // button asks for nothing. The request gets the placement name and reports once: true after
+  // an earned reward, false after a closed ad, nothing when no ad could be shown.
+  using AdCompleted = std::function<void(bool)>;
+  static std::function<void(const std::string& placement, AdCompleted pOnCompleted)> RequestRewardedAd;
+  // Starts the super-boots boost after its ad paid out.
+  static std::function<void()> StartSuperBoots;
+
  protected:
   void Awake() override;
   void OnDisable() override;
@@ -50,5 +59,9 @@ class PlayerUI : public engine::Component {
 
  private:
   void CreateOverlay();
+  engine::Routine LiftArm(bool right, float time);
+  void SetLabelsActive(bool active);
+  // The container a label is shown, hidden and moved by (its parent).
+  static engine::Object* Container(const engine::Component* label);
   Messenger::ListenerId onStart_ = 0, onWait_ = 0, onSuperBoots_ = 0;
 };

@@ -111,8 +111,9 @@ int AddItem(const std::string& path) {
   if (!ContentJson::Read(text, &asset, &error)) return Fail(path + ": " + error);
   asset.AddItem();
   if (!GameContent::Save(path, asset, &error)) return Fail(error);
-  std::printf("%s: added \"%s\" (ItemId %d)\n", path.c_str(), asset.listItem.back().ItemName.c_str(),
-              asset.listItem.back().ItemId);
+  const Item& added = asset.listItem.back();
+  std::printf("%s: added \"%s\" (ItemId %d)\n", path.c_str(), added.ItemName.c_str(),
+              added.ItemId);
   return 0;
 }
 
@@ -194,7 +195,8 @@ void CheckScales(Report* r, const ScaleData& table) {
   for (std::size_t i = 0; i < table.ListScale.size(); ++i) {
     const Scale& s = table.ListScale[i];
     if (!(s.Hip > 0.f && s.Head > 0.f))
-      r->Error(std::string(f) + ": step " + std::to_string(i) + " has a width that is not positive");
+      r->Error(std::string(f) + ": step " + std::to_string(i) +
+               " has a width that is not positive");
   }
   // Powers above 10^7 always show step 999; a longer table would shrink the body back there.
   if (table.ListScale.size() > 1000)
@@ -227,7 +229,8 @@ int Check() {
   CheckScales(&r, c.scaleData);
   CheckNames(&r, c.playerNames);
   if (c.gameData.PVPTime < 5)
-    r.Warning(std::string(GameContent::GAME_DATA_FILE) + ": PVPTime under 5 s, opponents never lift");
+    r.Warning(std::string(GameContent::GAME_DATA_FILE) +
+              ": PVPTime under 5 s, opponents never lift");
   std::printf("%s: %zu dumbbells, %zu upgrade levels, %zu shape steps, %zu opponent names, "
               "duel %d s; %d error(s), %d warning(s)\n",
               engine::Resources::Root().c_str(), c.listItem.listItem.size(),

@@ -115,6 +115,7 @@ std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed
     }
     std::string why;
     if (!app_.Launch(&why)) return fail("cannot start: " + why);
+    app_.Frame(step_);  // the first frame: every object has started and the screen is set up
     return "";
   }
   if (cmd == "frames" || cmd == "run") {

@@ -94,4 +94,17 @@ struct Popup {
 Popup MakePopup(engine::Object* parent, const std::string& name, glm::vec2 cardSize, float cardY,
                 const std::string& title, glm::vec4 titleColor);
 
+// A tutorial hint: a full-screen group (named `name`, laid over its parent) with a sun-yellow
+// speech bubble, and optionally a glow over the target and an up arrow from the bubble to it.
+// Nothing in it takes presses.
+struct HintSpec {
+  std::string text;
+  At bubble;
+  bool halo = false;
+  At haloAt;
+  bool arrow = false;
+  At arrowAt;
+};
+engine::Object* Hint(engine::Object* parent, const std::string& name, const HintSpec& spec);
+
 }  // namespace UiStyle

@@ -161,7 +161,7 @@ layout(location = 3) in vec2 a_uv;
 layout(location = 4) in vec4 a_color;
 layout(location = 5) in vec4 a_outline;
 layout(location = 6) in vec4 a_params;
-layout(location = 7) in vec2 a_extra;
+layout(location = 7) in vec4 a_extra;
 uniform vec2 u_viewport;
 out vec2 v_local;
 out vec2 v_half;
@@ -169,7 +169,7 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_outline;
 out vec4 v_params;
-out vec2 v_extra;
+out vec4 v_extra;
 void main() {
   v_local = a_local;
   v_half = a_half;
@@ -183,7 +183,7 @@ void main() {
 )";
 
 // params: x corner radius (px), y outline width (px; texels for glyphs), z mode, w softness.
-// extra: x radial fill amount (1 = whole), y glyph edge sharpness.
+// extra: x radial fill amount (1 = whole), y glyph edge sharpness, z grey-out amount.
 const char* const kUiFragmentShader = R"(#version 300 es
 precision highp float;
 in vec2 v_local;
@@ -192,7 +192,7 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_outline;
 in vec4 v_params;
-in vec2 v_extra;
+in vec4 v_extra;
 uniform sampler2D u_sprites;
 uniform sampler2D u_font;
 uniform vec2 u_fontTexel;
@@ -212,23 +212,24 @@ void main() {
     if (f > v_extra.x) discard;
   }
   vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a);
+  vec4 result;
   vec4 line = vec4(v_outline.rgb * v_outline.a, v_outline.a);
   if (mode < 0.5) {
     float d = roundBox(v_local, v_half, v_params.x);
-    float aa = 0.5 * max(fwidth(d), 0.75);
+    float aa = 0.6;  // local coordinates are pixels
     float cover = 1.0 - smoothstep(-aa, aa, d);
     vec4 c = fill;
     if (v_params.y > 0.0) {
       float inner = 1.0 - smoothstep(-aa, aa, d + v_params.y);
       c = mix(line, fill, inner);
     }
-    o_color = c * cover;
+    result = c * cover;
   } else if (mode < 1.5) {
     float d = roundBox(v_local, v_half, v_params.x);
     float cover = 1.0 - smoothstep(-v_params.w, v_params.w, d);
-    o_color = fill * cover * cover;
+    result = fill * cover * cover;
   } else if (mode < 2.5) {
-    o_color = texture(u_sprites, v_uv) * fill;
+    result = texture(u_sprites, v_uv) * fill;
   } else {
     float sharp = v_extra.y;
     float cov = texture(u_font, v_uv).r;
@@ -248,8 +249,15 @@ void main() {
       o = clamp(o * 1.5, 0.0, 1.0);
       c = c + line * o * (1.0 - cov);
     }
-    o_color = c;
+    result = c;
   }
+  // Greyed-out controls: desaturate and lighten what was drawn.
+  float grey = v_extra.z;
+  if (grey > 0.0) {
+    float l = dot(result.rgb, vec3(0.299, 0.587, 0.114));
+    result.rgb = mix(result.rgb, vec3(l * 0.8 + 0.12 * result.a), grey);
+  }
+  o_color = result;
 }
 )";
 

@@ -23,6 +23,12 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   return glm::length(pa - ba * h);
 }
 
+// Half extent of a box of half size `half` turned by `deg`.
+glm::vec2 RotatedExtent(glm::vec2 half, float deg) {
+  const float c = std::fabs(std::cos(deg * kDeg)), s = std::fabs(std::sin(deg * kDeg));
+  return {c * half.x + s * half.y, s * half.x + c * half.y};
+}
+
 void Bounds(const std::vector<glm::vec2>& pts, float pad, glm::vec2* lo, glm::vec2* hi) {
   *lo = glm::vec2(1e9f);
   *hi = glm::vec2(-1e9f);
@@ -69,9 +75,9 @@ Shape Ellipse(glm::vec2 c, glm::vec2 radii, Paint p, float angle) {
     const float k1 = glm::length(d / (radii * radii));
     return k1 > 0 ? k0 * (k0 - 1.0f) / k1 : -std::min(radii.x, radii.y);
   };
-  const float m = std::max(radii.x, radii.y);
-  s.lo = c - m;
-  s.hi = c + m;
+  const glm::vec2 ext = RotatedExtent(radii, angle);
+  s.lo = c - ext;
+  s.hi = c + ext;
   s.paint = std::move(p);
   return s;
 }
@@ -83,9 +89,9 @@ Shape Box(glm::vec2 c, glm::vec2 half, float radius, Paint p, float angle) {
     const glm::vec2 d = glm::abs(Rotate(q - c, -angle)) - half + r;
     return glm::length(glm::max(d, glm::vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - r;
   };
-  const float m = glm::length(half);
-  s.lo = c - m;
-  s.hi = c + m;
+  const glm::vec2 ext = RotatedExtent(half, angle);
+  s.lo = c - ext;
+  s.hi = c + ext;
   s.paint = std::move(p);
   return s;
 }
@@ -271,8 +277,7 @@ Shape SpritePainter::TextShape(const std::string& text, glm::vec2 c, float heigh
   const std::vector<char32_t> cps = DecodeUtf8(text);
   float width = 0;
   for (std::size_t i = 0; i < cps.size(); ++i) {
-    width += font->Get(cps[i]).advance;
-    if (i + 1 < cps.size()) width += font->Kerning(cps[i], cps[i + 1]);
+    width += font->Get(cps[i]).advance;  // no kerning: badges are a glyph or two, painted on threads
   }
   struct Placed {
     const Glyph* g;
@@ -285,7 +290,6 @@ Shape SpritePainter::TextShape(const std::string& text, glm::vec2 c, float heigh
     const Glyph& g = font->Get(cps[i]);
     if (g.visible) placed.push_back({&g, {x + g.x0 * k, baseline + g.y0 * k}, {x + g.x1 * k, baseline + g.y1 * k}});
     x += g.advance * k;
-    if (i + 1 < cps.size()) x += font->Kerning(cps[i], cps[i + 1]) * k;
   }
   s.lo = glm::vec2(1e9f);
   s.hi = glm::vec2(-1e9f);

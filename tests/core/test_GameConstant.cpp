@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,7 @@ TEST(GameConstantTest, IntColumnDropsCommasAndSkipsWhatIsNotAnInt) {
   EXPECT_EQ(GameConstant::stringToIntArray("1,000 2,500  3"), (std::vector<int>{1000, 2500, 3}));
   EXPECT_EQ(GameConstant::stringToIntArray("a 5"), (std::vector<int>{5}));
   EXPECT_EQ(GameConstant::stringToIntArray(" -4 +4 4x 2147483648 -2147483648 2147483647 "),
-            (std::vector<int>{-4, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}));
+            (std::vector<int>{-4, INT_MIN, INT_MAX}));
   EXPECT_TRUE(GameConstant::stringToIntArray("").empty());
   EXPECT_TRUE(GameConstant::stringToIntArray("1.5 - ,").empty());
   // Only U+0020 separates: a tab or line feed makes one unreadable piece.

@@ -160,18 +160,21 @@ TEST_F(GameContentTest, SaveThenLoadGivesTheSameAssets) {
 }
 
 TEST_F(GameContentTest, BrokenFilesAreReportedByNameAndWhat) {
-  const std::string item1 =
-      R"({"ItemId":1,"ItemName":"a","ItemSprite":"item_1","ItemPrefab":"","Cost":"0","PowPerLift":"1","scale":0.5})";
-  const std::string item2 =
-      R"({"ItemId":2,"ItemName":"b","ItemSprite":"item_2","ItemPrefab":"","Cost":"9","PowPerLift":"2","scale":0.4})";
+  const std::string item1 = R"({"ItemId":1,"ItemName":"a","ItemSprite":"item_1","ItemPrefab":"",)"
+                            R"("Cost":"0","PowPerLift":"1","scale":0.5})";
+  const std::string item2 = R"({"ItemId":2,"ItemName":"b","ItemSprite":"item_2","ItemPrefab":"",)"
+                            R"("Cost":"9","PowPerLift":"2","scale":0.4})";
   auto list = [](const std::string& records) {
     return R"({"_cost":"0 9","_PowPerLift":"1 2","InstanceShowInfoBoxField":false,"listItem":[)" +
            records + "]}";
   };
-  const std::string upHead =
-      R"({"_liftSpeed":"1","_earnBonus":"1","_offlineBonus":"30","_Cost":"0","InstanceShowInfoBoxField":false,"ListUpgrade":)";
-  const std::string scaleHead =
-      R"({"_hipList":"1","_headList":"1","_dataList":"1","InstanceShowInfoBoxField":false,"ListChar":[],"ListScale":)";
+  auto with = [](std::string text, const char* from, const char* to) {
+    return text.replace(text.find(from), std::string(from).size(), to);
+  };
+  const std::string upHead = R"({"_liftSpeed":"1","_earnBonus":"1","_offlineBonus":"30",)"
+                             R"("_Cost":"0","InstanceShowInfoBoxField":false,"ListUpgrade":)";
+  const std::string scaleHead = R"({"_hipList":"1","_headList":"1","_dataList":"1",)"
+                                R"("InstanceShowInfoBoxField":false,"ListChar":[],"ListScale":)";
   struct Case {
     const char* file;
     std::string text;  // empty: the file is removed
@@ -181,26 +184,29 @@ TEST_F(GameContentTest, BrokenFilesAreReportedByNameAndWhat) {
       {GameContent::LIST_ITEM_FILE, "", "file not found"},
       {GameContent::LIST_ITEM_FILE, "{\"_cost\": ", "not valid JSON"},
       {GameContent::LIST_ITEM_FILE, "[1, 2]", "top level"},
-      {GameContent::LIST_ITEM_FILE, R"({"_PowPerLift":"1","InstanceShowInfoBoxField":false,"listItem":[]})",
+      {GameContent::LIST_ITEM_FILE, with(list(item1 + "," + item2), "\"_cost\"", "\"cost\""),
        "\"_cost\" is missing"},
-      {GameContent::LIST_ITEM_FILE, list(item1 + "," + item2).replace(1, 0, " "), ""},  // valid
+      {GameContent::LIST_ITEM_FILE, " " + list(item1 + "," + item2), ""},  // valid
       {GameContent::LIST_ITEM_FILE, list(item1), "at least 2"},
       {GameContent::LIST_ITEM_FILE, list(""), "at least 2"},
-      {GameContent::LIST_ITEM_FILE, list(item2 + "," + item1), "listItem[0]: ItemId is 2, expected 1"},
+      {GameContent::LIST_ITEM_FILE, list(item2 + "," + item1),
+       "listItem[0]: ItemId is 2, expected 1"},
       {GameContent::LIST_ITEM_FILE, list(item1 + "," + item1), "listItem[1]: ItemId is 1"},
-      {GameContent::LIST_ITEM_FILE, list(item1 + "," + R"({"ItemId":2})"), "listItem[1]: member \"ItemName\" is missing"},
+      {GameContent::LIST_ITEM_FILE, list(item1 + "," + R"({"ItemId":2})"),
+       "listItem[1]: member \"ItemName\" is missing"},
       {GameContent::LIST_ITEM_FILE, list(item1 + ",7"), "listItem[1]: must be a JSON object"},
       {GameContent::LIST_ITEM_FILE,
-       list(item1 + "," + std::string(item2).replace(item2.find("\"9\""), 3, "9")),
+       list(item1 + "," + with(item2, "\"9\"", "9")),
        "listItem[1]: member \"Cost\" must be a decimal string"},
       {GameContent::LIST_ITEM_FILE,
-       list(item1 + "," + std::string(item2).replace(item2.find("\"9\""), 3, "\"-9\"")),
+       list(item1 + "," + with(item2, "\"9\"", "\"-9\"")),
        "\"Cost\" must be a decimal string"},
       {GameContent::LIST_ITEM_FILE,
-       list(item1 + "," + std::string(item2).replace(item2.find("0.4"), 3, "\"big\"")),
+       list(item1 + "," + with(item2, "0.4", "\"big\"")),
        "\"scale\" must be a number"},
       {GameContent::UPGRADE_DATA_FILE, upHead + "[]}", "ListUpgrade: needs at least one level"},
-      {GameContent::UPGRADE_DATA_FILE, upHead + R"([{"LiftSpeed":1,"EarnBonus":1,"OfflineBonus":30,"Cost":0}]})",
+      {GameContent::UPGRADE_DATA_FILE,
+       upHead + R"([{"LiftSpeed":1,"EarnBonus":1,"OfflineBonus":30,"Cost":0}]})",
        "ListUpgrade[0]: member \"Cost\""},
       {GameContent::UPGRADE_DATA_FILE, upHead + R"({}})", "\"ListUpgrade\" must be an array"},
       {GameContent::SCALE_DATA_FILE, scaleHead + R"([{"Hip":1,"Head":1,"Data":5}]})",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,7 +143,9 @@ TEST_F(WaitTaskTest, ARequestEndedOnAWorkerThreadContinuesOnTheMainThread) {
     result = task.Result();
   });
   std::thread worker([&] { source.SetResult("token"); });
-  FramesUntil([&] { return !result.empty(); }, 600);
+  // Frames keep polling while the worker runs; a generous wall-clock limit, not a timing test.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (result.empty() && std::chrono::steady_clock::now() < limit) Frames(1);
   worker.join();
   EXPECT_EQ(result, "token");
   EXPECT_EQ(calledOn, main);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSave.h"
+#include "core/PlayerUI.h"
 #include "engine/Log.h"
 #include "support/GameHarness.h"
 
@@ -13,11 +14,7 @@ class LiftLoopTest : public ::testing::Test {
     liftSpeed = game.gm().UpgradeData().GetUpgrade(0)->LiftSpeed;
     gain = game.gm().GainPerLift();
     ASSERT_GT(gain, 0u);
-    Idle(3.0);  // let the first idle lifts go by, then start each test from a fresh tap
-  }
-  void Idle(double seconds) {
-    game.Run(seconds);
-    base = GameSave::PlayerPow();
+    base = GameSave::PlayerPow();  // each test starts right after the setup, the gauge empty
   }
   uint64_t Gained() const { return GameSave::PlayerPow() - base; }
   GameHarness game;
@@ -28,7 +25,6 @@ class LiftLoopTest : public ::testing::Test {
 
 TEST_F(LiftLoopTest, TapAddsTheGainHalfTheArmTimeLater) {
   ASSERT_FLOAT_EQ(liftSpeed, 1.0f);  // the timings below are those of the first level
-  // Stop idle lifting first: a tap clears Afk; wait for the gauge to empty.
   game.Cmd("tap");
   game.Run(0.6);
   base = GameSave::PlayerPow();

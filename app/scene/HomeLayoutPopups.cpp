@@ -1,0 +1,173 @@
+// The popups of the home screen. Each is a modal root with a veil and a card; the buttons and
+// texts that the game finds by their parent (offer buttons, no-thanks buttons, the offline
+// text) are direct children of the popup root.
+#include <string>
+
+#include "app/scene/HomeLayout.h"
+#include "app/scene/UiStyle.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
+#include "home/PanelHome.h"
+
+namespace HomeLayout {
+namespace {
+using namespace UiStyle;
+
+void AdBadge(engine::Object* button) {
+  engine::Image* badge = Panel(button, "AdBadge", Anchored({1.0f, 1.0f}, 18, 18, 68, 68), kWhite, 34, true);
+  Icon(badge->object(), "AdIcon", "icon_ad", Center(0, 0, 46, 46));
+}
+
+engine::Button* NoThanks(engine::Object* root, const char* name, float y, const char* text = "No, thanks") {
+  return Button(root, name, text, Center(0, y, 420, 120), kCardTint, 46, kInkSoft);
+}
+
+struct Offer {
+  engine::Button *take, *decline;
+};
+
+Offer BoostOffer(engine::Object* parent, const char* popupName, const char* title, const char* sprite,
+                 const char* pitch, glm::vec4 color, const char* takeName, const char* declineName) {
+  Popup p = MakePopup(parent, popupName, {860, 920}, 0, title, color);
+  Icon(p.root, "Glow", "glow", Center(0, 180, 420, 420), Hex(0xFFE36E, 0.7f));
+  Icon(p.root, "Icon", sprite, Center(0, 180, 250, 250));
+  engine::Text* t = Label(p.root, "Pitch", pitch, Center(0, -10, 760, 120), 50, kInk);
+  t->wrap = true;
+  Offer o;
+  o.take = Button(p.root, takeName, "GET IT!", Center(0, -170, 600, 150), kGreen, 68);
+  AdBadge(o.take->object());
+  o.decline = NoThanks(p.root, declineName, -330);
+  return o;
+}
+
+void BuildBoostOffers(engine::Object* parent, PanelHome& home) {
+  Offer a = BoostOffer(parent, "AutoClickPopup", "AUTO CLICK", "boost_autoclick", "Lift twice as fast for 30 seconds!",
+                       kPink, "AutoClickPop", "noThankAutoClick");
+  home.AutoClickPop = a.take;
+  home.noThankAutoClick = a.decline;
+  Offer g = BoostOffer(parent, "DoubleGainPopup", "DOUBLE GAIN", "boost_doublegain",
+                       "Double muscle for every lift for 30 seconds!", kSun, "DoubleGainPop", "noThankDoubleGain");
+  home.DoubleGainPop = g.take;
+  home.noThankDoubleGain = g.decline;
+  Offer h = BoostOffer(parent, "DoubleHandPopup", "DOUBLE HAND", "boost_doublehand",
+                       "Lift with both hands for 30 seconds!", kGreen, "DoubleHandPop", "noThankDoubleHand");
+  home.DoubleHandPop = h.take;
+  home.noThankDoubleHand = h.decline;
+
+  Popup s = MakePopup(parent, "SuperLiftPopup", {860, 980}, 0, "SUPER LIFT", kOrange);
+  Icon(s.root, "Glow", "glow", Center(0, 200, 420, 420), Hex(0xFFE36E, 0.7f));
+  home.SuperliftSprite = Icon(s.root, "SuperliftSprite", "item_3", Center(0, 200, 240, 240));
+  home.SuperliftName = Label(s.root, "SuperliftName", "Dumbbell", Center(0, 30, 760, 80), 60, kInk);
+  home.SuperliftPow = Label(s.root, "SuperliftPow", "Muscle gain 0", Center(0, -50, 760, 64), 46, kOrange);
+  home.SuperLiftPop = Button(s.root, "SuperLiftPop", "GET IT!", Center(0, -200, 600, 150), kGreen, 68);
+  AdBadge(home.SuperLiftPop->object());
+  home.noThankSuperLift = NoThanks(s.root, "noThankSuperLift", -360);
+}
+
+void BuildOfflineAndDaily(engine::Object* parent, PanelHome& home) {
+  Popup off = MakePopup(parent, "OfflinePopup", {860, 880}, 0, "WELCOME BACK!", kSky);
+  Icon(off.root, "Icon", "muscle", Center(0, 190, 220, 220));
+  home.OfflineBonus = Label(off.root, "OfflineBonus", "You Earn 0 strenth during offline", Center(0, 20, 760, 130), 52, kInk);
+  home.OfflineBonus->wrap = true;
+  home.DoubleOffline = Button(off.root, "DoubleOffline", "x2 CLAIM", Center(0, -150, 600, 150), kGreen, 68);
+  AdBadge(home.DoubleOffline->object());
+  home.noThankOffline = NoThanks(off.root, "noThankOffline", -310, "Just claim");
+
+  Popup daily = MakePopup(parent, "DailyPanel", {860, 820}, 0, "DAILY GIFT", kSun);
+  home.DailyPanel = daily.root;
+  Icon(daily.root, "Glow", "glow", Center(0, 170, 400, 400), Hex(0xFFE36E, 0.7f));
+  Icon(daily.root, "Icon", "coin", Center(0, 170, 220, 220));
+  home.DailyText = Label(daily.root, "DailyText", "You get 5000 dolar daily!!", Center(0, -10, 760, 130), 52, kInk);
+  home.DailyText->wrap = true;
+  home.DailyClaim = Button(daily.root, "DailyClaim", "CLAIM", Center(0, -220, 560, 150), kGreen, 68);
+}
+
+void BuildRating(engine::Object* parent, PanelHome& home) {
+  Popup rate = MakePopup(parent, "rateUs", {860, 760}, 0, "ENJOYING LIFTER?", kOrange);
+  home.rateUs = rate.root;
+  for (int i = 0; i < 5; ++i) Icon(rate.root, "Star", "star", Center(-260.0f + 130.0f * float(i), 170, 120, 120), kSun);
+  engine::Text* t = Label(rate.root, "Text", "Give us five stars on the store!", Center(0, 30, 760, 90), 48, kInk);
+  t->wrap = true;
+  Button(rate.root, "btnRate", "RATE", Center(0, -120, 560, 150), kOrange, 72);
+  Button(rate.root, "btnLater", "LATER", Center(0, -270, 420, 110), kCardTint, 46, kInkSoft);
+}
+
+// One upgrade row: icon, name, the next level's value, the price on the buy button and the
+// ad button. The row's controller comes with the upgrade panel.
+void UpgradeRow(engine::Object* root, const char* name, const char* title, const char* sprite, float y) {
+  engine::Object* row = Panel(root, name, Center(0, y, 860, 230), kCardTint, 40)->object();
+  engine::Image* well = Panel(row, "IconWell", Anchored({0.0f, 0.5f}, 20, 0, 170, 170), kWhite, 40);
+  Icon(well->object(), "Icon", sprite, Center(0, 0, 130, 130));
+  Label(row, "Title", title, Anchored({0.0f, 1.0f}, 210, -30, 330, 60), 46, kInk, engine::TextAlign::Left);
+  Label(row, "NextCaption", "NEXT", Anchored({0.0f, 0.0f}, 210, 40, 110, 44), 32, kInkSoft, engine::TextAlign::Left);
+  Label(row, "ValueUpgradeText", "1", Anchored({0.0f, 0.0f}, 320, 34, 220, 60), 50, kOrange, engine::TextAlign::Left);
+  engine::Button* buy = Button(row, "BuyUpgrade", "", Anchored({1.0f, 0.5f}, -176, 0, 250, 130), kGreen);
+  Icon(buy->object(), "Coin", "coin", Anchored({0.0f, 0.5f}, 16, 0, 64, 64));
+  Label(buy->object(), "CostText", "0", Anchored({0.0f, 0.5f}, 84, 0, 156, 70), 50, kWhite, engine::TextAlign::Left);
+  IconButton(row, "ViewAds", "icon_ad", Anchored({1.0f, 0.5f}, -20, 0, 140, 130), kSky);
+}
+
+void BuildUpgrades(engine::Object* parent, PanelHome& home) {
+  Popup up = MakePopup(parent, "UpgradePanel", {960, 1080}, 0, "UPGRADES", kSkyDeep);
+  home.UpgradePanel = up.root;
+  home.UpgradeClose = IconButton(up.root, "UpgradeClose", "close", Center(440, 470, 124, 124), kPink);
+  UpgradeRow(up.root, "UpgradeLIFT", "Lift speed", "boost_autoclick", 280);
+  UpgradeRow(up.root, "UpgradeEARN", "Earn bonus", "muscle", 20);
+  UpgradeRow(up.root, "UpgradeOFFBONUS", "Offline bonus", "coin", -240);
+}
+
+void BuildBag(engine::Object* parent, PanelHome& home) {
+  Popup bag = MakePopup(parent, "BagPanel", {980, 1440}, 0, "BAG", kPurple);
+  home.BagPanel = bag.root;
+  IconButton(bag.root, "CloseBtn", "close", Center(450, 650, 124, 124), kPink);
+  // The selected dumbbell on top, the grid of all dumbbells ("container") below.
+  engine::Object* detail = Panel(bag.root, "Detail", Center(0, 420, 900, 360), kCardTint, 40)->object();
+  engine::Image* well = Panel(detail, "SelectedWell", Anchored({0.0f, 0.5f}, 24, 0, 220, 220), kWhite, 44);
+  Icon(well->object(), "SelectedItem", "item_1", Center(0, 0, 190, 190));
+  Label(detail, "SelectedName", "Dumbbell", Anchored({0.0f, 1.0f}, 270, -30, 600, 70), 54, kInk, engine::TextAlign::Left);
+  Label(detail, "SelectedGain", "Gain muscle 0", Anchored({0.0f, 1.0f}, 270, -106, 600, 56), 42, kOrange, engine::TextAlign::Left);
+  const At action = Anchored({0.0f, 0.0f}, 270, 30, 400, 130);
+  Button(detail, "EquipBtn", "EQUIP", action, kSky, 60);
+  engine::Image* equipped = Panel(detail, "Equiped", action, kGreen, 65, true);
+  Icon(equipped->object(), "Check", "check", Anchored({0.0f, 0.5f}, 20, 0, 80, 80));
+  Label(equipped->object(), "Label", "EQUIPPED", Anchored({0.0f, 0.5f}, 110, 0, 270, 70), 52, kWhite, engine::TextAlign::Left);
+  engine::Button* cost = Button(detail, "CostBtn", "", action, kGreen);
+  Icon(cost->object(), "Coin", "coin", Anchored({0.0f, 0.5f}, 20, 0, 72, 72));
+  Label(cost->object(), "SelectedCost", "0", Anchored({0.0f, 0.5f}, 100, 0, 280, 70), 52, kWhite, engine::TextAlign::Left);
+  IconButton(detail, "AdsBtn", "icon_ad", Anchored({1.0f, 0.0f}, -24, 30, 150, 130), kSky);
+  Rect(bag.root, "container", Center(0, -250, 900, 900));
+}
+
+void BuildSettings(engine::Object* parent, PanelHome& home) {
+  Popup cfg = MakePopup(parent, "configPanel", {860, 900}, 0, "SETTINGS", kSky);
+  home.configPanel = cfg.root;
+  IconButton(cfg.root, "CloseBtn", "close", Center(400, 380, 124, 124), kPink);
+  const char* rows[][2] = {{"Music", "tog_Music"}, {"Sound", "tog_Sound"}};
+  for (int i = 0; i < 2; ++i) {
+    const float y = 170.0f - 190.0f * float(i);
+    engine::Object* row = Panel(cfg.root, std::string(rows[i][0]) + "Row", Center(0, y, 760, 160), kCardTint, 40)->object();
+    Label(row, "Label", rows[i][0], Anchored({0.0f, 0.5f}, 40, 0, 400, 80), 58, kInk, engine::TextAlign::Left);
+    Switch(row, rows[i][1], Anchored({1.0f, 0.5f}, -40, 0, 220, 120));
+  }
+  // Developer widgets: hidden whenever the settings are shown.
+  Input(cfg.root, "pow", Center(-200, -190, 340, 100));
+  Input(cfg.root, "money", Center(-200, -300, 340, 100));
+  Button(cfg.root, "GetPow", "+POW", Center(200, -190, 300, 100), kOrange, 44);
+  Button(cfg.root, "GetMoney", "+MONEY", Center(200, -300, 300, 100), kOrange, 44);
+  Label(cfg.root, "test", "", Center(0, -390, 760, 50), 30, kInkSoft);
+}
+
+}  // namespace
+
+void BuildPopups(engine::Object* parent, PanelHome& home) {
+  BuildUpgrades(parent, home);
+  BuildBag(parent, home);
+  BuildSettings(parent, home);
+  BuildBoostOffers(parent, home);
+  BuildRating(parent, home);
+  BuildOfflineAndDaily(parent, home);
+}
+
+}  // namespace HomeLayout

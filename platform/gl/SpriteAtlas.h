@@ -1,0 +1,35 @@
+#pragma once
+// All procedural sprites, painted once at start-up into one premultiplied RGBA atlas.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace gl {
+
+class Font;
+
+struct SpriteRegion {
+  float u0, v0, u1, v1;  // v0 = top row
+};
+
+class SpriteAtlas {
+ public:
+  static constexpr int kCell = 128;
+  static constexpr int kColumns = 16;
+
+  // Paints every sprite; `font` (may be null) lends its glyphs to badges like "x2".
+  void Build(const Font* font);
+  const SpriteRegion* Find(const std::string& name) const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::size_t count() const { return regions_.size(); }
+
+ private:
+  std::unordered_map<std::string, SpriteRegion> regions_;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace gl

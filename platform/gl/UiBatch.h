@@ -1,0 +1,66 @@
+#pragma once
+// The frame's UI geometry: every rounded rectangle, shadow, sprite and glyph becomes one quad in
+// one vertex array, drawn with a single call.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace gl {
+
+struct UiVertex {
+  float x, y;        // pixels
+  float lx, ly;      // offset from the shape's centre, pixels
+  float hx, hy;      // shape half size, pixels
+  float u, v;        // texture coordinates
+  uint8_t color[4];
+  uint8_t outline[4];
+  float radius, outlineWidth, mode, softness;
+  float fill, sharp, grey, unused;
+};
+
+// What every quad of a subtree shares: the pressed-button squeeze, darkening and greying.
+struct UiLook {
+  float scale = 1;          // pixel positions map to p * scale + offset
+  glm::vec2 offset{0};
+  float darken = 1;         // colour multiplier
+  float grey = 0;           // 0..1
+  float alpha = 1;
+  glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
+};
+
+struct UiRectPx {
+  glm::vec2 min{0}, size{0};
+  glm::vec2 centre() const { return min + size * 0.5f; }
+};
+
+class UiBatch {
+ public:
+  void Clear() { vertices_.clear(); }
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  std::size_t quadCount() const { return vertices_.size() / 4; }
+
+  // A rounded rectangle (optionally outlined), turned by `angleDeg` about `pivot`.
+  // `fillMethod` 1 = horizontal, 2 = vertical, 3 = radial with `fillAmount` 0..1.
+  void RoundRect(const UiLook& look, const UiRectPx& r, float radius, glm::vec4 color, glm::vec4 outline,
+                 float outlineWidth, int fillMethod = 0, float fillAmount = 1, float angleDeg = 0,
+                 glm::vec2 pivot = glm::vec2(0));
+  // A soft shadow shaped like the rounded rectangle.
+  void Shadow(const UiLook& look, const UiRectPx& r, float radius, float blur, glm::vec4 color);
+  // A sprite region (u0, v0 top-left; u1, v1 bottom-right) over the rectangle.
+  void Sprite(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::vec4 color, int fillMethod = 0,
+              float fillAmount = 1, float angleDeg = 0, glm::vec2 pivot = glm::vec2(0));
+  // One glyph quad: rectangle in pixels, atlas coordinates, edge sharpness, outline in texels.
+  void Glyph(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::vec4 color, glm::vec4 outline,
+             float outlineTexels, float sharp);
+
+ private:
+  struct Corner {
+    glm::vec2 pos, local, uv;
+  };
+  void Push(const UiLook& look, const Corner (&c)[4], glm::vec2 half, glm::vec4 color, glm::vec4 outline,
+            glm::vec4 params, glm::vec4 extra);
+  std::vector<UiVertex> vertices_;
+};
+
+}  // namespace gl
