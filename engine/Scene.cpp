@@ -116,7 +116,9 @@ void Scene::Step(float unscaledDelta) {
     Component* c = components_[i];
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
-  for (std::size_t i = 0; i < lateHooks_.size(); ++i) lateHooks_[i]();
+  // A hook may add hooks (first use of a service): those run from the next frame on.
+  const auto hooks = lateHooks_;
+  for (const auto& hook : hooks) hook();
   routines_.ResumeEndOfFrame();
 
   graveyard_.clear();

@@ -168,7 +168,9 @@ void PanelHome::ChangeValueMoney() {
   SetText(Money, GameConstant::ConvertIntToString(money), "Money");
   CheckCost();
   CheckCostUpgrade();
-  if (money >= Cost && GameSave::Tutorial() == 1) SetShown(Tutorial2, true, "Tutorial2");
+  // Until the first card refresh has priced the next dumbbell (BuyId 0), Cost is a
+  // placeholder 0 that every balance would "afford": no buy hint on that.
+  if (BuyId != 0 && money >= Cost && GameSave::Tutorial() == 1) SetShown(Tutorial2, true, "Tutorial2");
 }
 
 void PanelHome::CheckCost() {

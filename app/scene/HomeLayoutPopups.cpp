@@ -91,7 +91,7 @@ void BuildRating(engine::Object* parent, PanelHome& home) {
   engine::Text* t = Label(rate.root, "Text", "Give us five stars on the store!", Center(0, 30, 760, 90), 48, kInk);
   t->wrap = true;
   Button(rate.root, "btnRate", "RATE", Center(0, -120, 560, 150), kOrange, 72);
-  Button(rate.root, "btnLater", "LATER", Center(0, -270, 420, 110), kCardTint, 46, kInkSoft);
+  Button(rate.root, "btnLater", "LATER", Center(0, -275, 420, 120), kCardTint, 46, kInkSoft);
 }
 
 // One upgrade row: icon, name, the next level's value, the price on the buy button and the
@@ -152,11 +152,11 @@ void BuildSettings(engine::Object* parent, PanelHome& home) {
     Switch(row, rows[i][1], Anchored({1.0f, 0.5f}, -40, 0, 220, 120));
   }
   // Developer widgets: hidden whenever the settings are shown.
-  Input(cfg.root, "pow", Center(-200, -190, 340, 100));
-  Input(cfg.root, "money", Center(-200, -300, 340, 100));
-  Button(cfg.root, "GetPow", "+POW", Center(200, -190, 300, 100), kOrange, 44);
-  Button(cfg.root, "GetMoney", "+MONEY", Center(200, -300, 300, 100), kOrange, 44);
-  Label(cfg.root, "test", "", Center(0, -390, 760, 50), 30, kInkSoft);
+  Input(cfg.root, "pow", Center(-200, -180, 340, 120));
+  Input(cfg.root, "money", Center(-200, -310, 340, 120));
+  Button(cfg.root, "GetPow", "+POW", Center(200, -180, 300, 120), kOrange, 44);
+  Button(cfg.root, "GetMoney", "+MONEY", Center(200, -310, 300, 120), kOrange, 44);
+  Label(cfg.root, "test", "", Center(0, -405, 760, 50), 30, kInkSoft);
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ IUpdate* CoroutineMediator::AddUpdate(IUpdate* pUpdate) {
     engine::Log::Warning("CoroutineMediator: no update callback to add");
     return pUpdate;
   }
-  const bool present = std::any_of(mUpdateList.begin(), mUpdateList.end(), [&](const UpdateEntry& e) {
-    return e.update == pUpdate && !e.Dead();
-  });
+  const bool present =
+      std::any_of(mUpdateList.begin(), mUpdateList.end(),
+                  [&](const UpdateEntry& e) { return e.update == pUpdate && !e.Dead(); });
   if (!present) {
     UpdateEntry entry{pUpdate, {}, false, ++mUpdateRegistrations};
     // A scene object or component drops out by itself once destroyed.

@@ -11,6 +11,7 @@ class CoroutineUtil {
   // Stops a routine started above; an empty or finished handle does nothing.
   static void StopCoroutine(const engine::RoutineHandle& pHandle);
   // Waits until real time since start-up has advanced by `time` seconds from the moment the
-  // routine starts, whatever the game's time scale: `co_await CoroutineUtil::WaitForRealSeconds(1)`.
+  // routine starts, whatever the game's time scale:
+  //   co_await CoroutineUtil::WaitForRealSeconds(1);
   static engine::Routine WaitForRealSeconds(float time);
 };

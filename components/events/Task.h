@@ -98,5 +98,6 @@ class Task : public TaskBase {
 
  private:
   friend class TaskCompletionSource<T>;
-  explicit Task(std::shared_ptr<task_detail::ValueState<Value>> state) : TaskBase(std::move(state)) {}
+  explicit Task(std::shared_ptr<task_detail::ValueState<Value>> state)
+      : TaskBase(std::move(state)) {}
 };

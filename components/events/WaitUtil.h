@@ -76,11 +76,13 @@ class WaitUtil {
 
   // A new anonymous countdown of `pTime` seconds of game time.
   static CountdownPtr Start(float pTime, std::function<void(float)> pDoSomething);
-  static CountdownPtr Start(float pTime, bool pUnscaledTime, std::function<void(float)> pDoSomething);
+  static CountdownPtr Start(float pTime, bool pUnscaledTime,
+                            std::function<void(float)> pDoSomething);
   static CountdownPtr Start(CountdownPtr pScheduleEvent);
   static ConditionPtr Start(ConditionPtr pScheduleEvent);
   // A new anonymous condition event.
-  static ConditionPtr Start(std::function<bool()> pTriggerCondition, std::function<void()> pDoSomething);
+  static ConditionPtr Start(std::function<bool()> pTriggerCondition,
+                            std::function<void()> pDoSomething);
 
   static void RemoveCountdownEvent(int pId);
   static void RemoveCountdownEvent(const CountdownPtr& pEvent);
@@ -91,7 +93,8 @@ class WaitUtil {
   static IUpdate* AddUpdate(IUpdate* pUpdate);
   static void RemoveUpdate(IUpdate* pUpdate);
 
-  // Runs the action in a later runner update; one queued action per frame, first in first out.
+  // Runs the action on the main thread in a runner update: one queued action per frame, first
+  // in first out.
   static void Enqueue(std::function<void()> pDoSomething);
 
   // Calls `pOnTaskFinished` on the main thread in the first runner update after the task ends

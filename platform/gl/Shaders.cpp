@@ -71,7 +71,13 @@ uniform mat4 u_invViewProj;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
+uniform float u_stars;
 out vec4 o_color;
+float hash(vec3 p) {
+  p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+  p += dot(p, p.yxz + 33.33);
+  return fract((p.x + p.y) * p.z);
+}
 void main() {
   vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
   vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -79,6 +85,16 @@ void main() {
   float e = dir.y;
   vec3 c = e > 0.0 ? mix(u_horizon, u_top, pow(smoothstep(0.0, 0.75, e), 0.7))
                    : mix(u_horizon, u_ground, smoothstep(0.0, 0.25, -e));
+  if (u_stars > 0.0 && e > 0.05) {
+    vec3 p = dir * 90.0;
+    vec3 cell = floor(p);
+    float h = hash(cell);
+    if (h > 0.93) {
+      float d = length(fract(p) - 0.5);
+      float s = (1.0 - smoothstep(0.03, 0.12, d)) * u_stars * smoothstep(0.05, 0.3, e);
+      c += vec3(s) * (0.6 + 0.4 * fract(h * 17.0));
+    }
+  }
   o_color = vec4(c, 1.0);
 }
 )";

@@ -112,7 +112,8 @@ TEST_F(CoroutineUtilTest, EndOfFrameWaitComesAfterTheRunnersUpdate) {
 
 class RecordingWait : public WaitForTask {
  public:
-  RecordingWait(TaskBase task, std::vector<std::string>* out) : WaitForTask(std::move(task)), out(out) {}
+  RecordingWait(TaskBase task, std::vector<std::string>* out)
+      : WaitForTask(std::move(task)), out(out) {}
 
  protected:
   void LogException(const std::string& pText) const override { out->push_back(pText); }
@@ -139,7 +140,8 @@ TEST_F(CoroutineUtilTest, WaitForTaskWaitsWhileRunningAndReportsAFaultBeforeGoin
   };
   const Case cases[] = {
       {"success", [](TaskCompletionSource<>& s) { s.SetResult(); }, {}},
-      {"fault", [](TaskCompletionSource<>& s) { s.SetException("fetch timed out"); }, {"fetch timed out"}},
+      {"fault", [](TaskCompletionSource<>& s) { s.SetException("fetch timed out"); },
+       {"fetch timed out"}},
       {"cancel", [](TaskCompletionSource<>& s) { s.SetCanceled(); }, {}},
   };
   for (const Case& c : cases) {

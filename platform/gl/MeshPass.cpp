@@ -1,0 +1,169 @@
+#include "platform/gl/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/MeshRenderer.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "platform/gl/Meshes.h"
+#include "platform/gl/Shaders.h"
+
+namespace gl {
+
+bool MeshPass::Init(std::string* error) {
+  program_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "mesh", error);
+  if (!program_) return false;
+  uViewProj_ = glGetUniformLocation(program_, "u_viewProj");
+  uCameraPos_ = glGetUniformLocation(program_, "u_cameraPos");
+  uSunDir_ = glGetUniformLocation(program_, "u_sunDir");
+  uSunColor_ = glGetUniformLocation(program_, "u_sunColor");
+  uSkyAmbient_ = glGetUniformLocation(program_, "u_skyAmbient");
+  uGroundAmbient_ = glGetUniformLocation(program_, "u_groundAmbient");
+  uFogColor_ = glGetUniformLocation(program_, "u_fogColor");
+  uFog_ = glGetUniformLocation(program_, "u_fog");
+  glGenBuffers(1, &instanceVbo_);
+  for (int s = 0; s < kPrimitives; ++s) {
+    const MeshData data = BuildMesh(static_cast<engine::Primitive>(s));
+    GpuMesh& m = meshes_[s];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(float)), data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(mesh_attr::kPosition);
+    glVertexAttribPointer(mesh_attr::kPosition, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(mesh_attr::kNormal);
+    glVertexAttribPointer(mesh_attr::kNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = GLsizei(data.indices.size());
+    for (GLuint a = mesh_attr::kModel0; a <= mesh_attr::kParams; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void MeshPass::Destroy() {
+  for (GpuMesh& m : meshes_) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = GpuMesh{};
+  }
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (program_) glDeleteProgram(program_);
+  instanceVbo_ = program_ = 0;
+  instanceCapacity_ = 0;
+}
+
+void MeshPass::Upload(const std::vector<Instance>& all) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t bytes = all.size() * sizeof(Instance);
+  if (all.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max<std::size_t>(all.size() * 2, 256);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), all.data());
+}
+
+void MeshPass::DrawRun(int shape, std::size_t first, std::size_t count) {
+  if (!count) return;
+  const GpuMesh& m = meshes_[shape];
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(Instance);
+  const auto at = [&](std::size_t offset) {
+    return reinterpret_cast<const void*>(first * sizeof(Instance) + offset);
+  };
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(mesh_attr::kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + std::size_t(c) * 4 * sizeof(float)));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(mesh_attr::kNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) + std::size_t(c) * 3 * sizeof(float)));
+  glVertexAttribPointer(mesh_attr::kColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(mesh_attr::kParams, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, params)));
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+}
+
+std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
+                           const Atmosphere& a) {
+  for (auto& v : byShape_) v.clear();
+  seeThrough_.clear();
+  std::size_t drawn = 0;
+  for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
+    if (!r->enabled() || r->color.a <= 0.0f) continue;
+    const int shape = std::clamp(static_cast<int>(r->shape), 0, kPrimitives - 1);
+    const glm::mat4 model = r->object()->transform.LocalToWorldMatrix();
+    const glm::mat3 m3(model);
+    const float det = glm::determinant(m3);
+    if (!std::isfinite(det) || std::fabs(det) < 1e-18f) continue;  // squashed flat: nothing to see
+    const glm::mat3 normal = glm::transpose(glm::inverse(m3));
+    Instance in;
+    std::memcpy(in.model, glm::value_ptr(model), sizeof(in.model));
+    std::memcpy(in.normal, glm::value_ptr(normal), sizeof(in.normal));
+    std::memcpy(in.color, glm::value_ptr(r->color), sizeof(in.color));
+    in.params[0] = std::clamp(r->shininess, 0.0f, 1.0f);
+    in.params[1] = r->unlit ? 1.0f : 0.0f;
+    if (r->color.a < 0.999f) {
+      const glm::vec3 p(model[3]);
+      seeThrough_.push_back({glm::length(p - cameraPos), shape, in});
+    } else {
+      byShape_[shape].push_back(in);
+    }
+    ++drawn;
+  }
+  std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Clear& x, const Clear& y) { return x.depth > y.depth; });
+  upload_.clear();
+  for (auto& v : byShape_) upload_.insert(upload_.end(), v.begin(), v.end());
+  for (auto& c : seeThrough_) upload_.push_back(c.instance);
+  Upload(upload_);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos));
+  glUniform3fv(uSunDir_, 1, glm::value_ptr(a.sunDir));
+  glUniform3fv(uSunColor_, 1, glm::value_ptr(a.sunColor));
+  glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(a.skyAmbient));
+  glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(a.groundAmbient));
+  glUniform3fv(uFogColor_, 1, glm::value_ptr(a.horizon));
+  glUniform2f(uFog_, farClip * 0.3f, farClip * 0.98f);
+  std::size_t first = 0;
+  for (int s = 0; s < kPrimitives; ++s) {
+    DrawRun(s, first, byShape_[s].size());
+    first += byShape_[s].size();
+  }
+  if (!seeThrough_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Back to front; neighbours of the same primitive share one call.
+    std::size_t i = 0;
+    while (i < seeThrough_.size()) {
+      std::size_t j = i + 1;
+      while (j < seeThrough_.size() && seeThrough_[j].shape == seeThrough_[i].shape) ++j;
+      DrawRun(seeThrough_[i].shape, first + i, j - i);
+      i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  return drawn;
+}
+
+}  // namespace gl

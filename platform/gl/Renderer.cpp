@@ -1,0 +1,132 @@
+#include "platform/gl/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "platform/gl/Atmosphere.h"
+#include "platform/gl/Font.h"
+#include "platform/gl/MeshPass.h"
+#include "platform/gl/PngWriter.h"
+#include "platform/gl/SkyPass.h"
+#include "platform/gl/SpriteAtlas.h"
+#include "platform/gl/UiBatch.h"
+#include "platform/gl/UiDraw.h"
+#include "platform/gl/UiPass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace gl {
+
+struct Renderer::Parts {
+  Font font;
+  SpriteAtlas sprites;
+  SkyPass sky;
+  MeshPass meshes;
+  UiDraw uiDraw;
+  UiBatch uiBatch;
+  std::unique_ptr<UiPass> uiPass;
+};
+
+Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
+
+Renderer::~Renderer() {
+  if (ready_) {
+    parts_->uiDraw.Destroy();
+    parts_->meshes.Destroy();
+    parts_->sky.Destroy();
+  }
+}
+
+bool Renderer::Init(std::string* error) {
+  if (ready_) return true;
+  std::string why;
+  const std::string fontPath = engine::Resources::PathOf("fonts/Comfortaa-Bold.ttf");
+  if (!parts_->font.LoadFile(fontPath, &why)) {
+    if (error) *error = "cannot load the UI font: " + why;
+    return false;
+  }
+  parts_->sprites.Build(&parts_->font);
+  if (!parts_->sky.Init(&why) || !parts_->meshes.Init(&why) ||
+      !parts_->uiDraw.Init(parts_->font, parts_->sprites, &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  parts_->uiPass = std::make_unique<UiPass>(parts_->font, parts_->sprites);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+    engine::Log::Warning("renderer set-up left GL error " + std::to_string(e));
+  ready_ = true;
+  return true;
+}
+
+void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
+  if (!ready_ || fbW <= 0 || fbH <= 0) return;
+  width_ = fbW;
+  height_ = fbH;
+  engine::Screen::SetSize(fbW, fbH);
+  // Camera::main() looks in the current scene.
+  engine::Scene* previous = engine::Scene::Current();
+  engine::Scene::SetCurrent(&scene);
+
+  glViewport(0, 0, fbW, fbH);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Atmosphere atmosphere = AtmosphereFor(scene.skyMaterial ? scene.skyMaterial->GetFloat("_Exposure", 1.2f) : 1.2f);
+
+  glm::mat4 viewProj = glm::perspective(glm::radians(40.0f), float(fbW) / float(fbH), 0.1f, 100.0f) *
+                       glm::lookAt(glm::vec3(0, 1, 5), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
+  engine::Camera* cam = engine::Camera::main();
+  if (cam) viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+  parts_->sky.Draw(viewProj, atmosphere);
+  stats_.meshes = 0;
+  if (cam)
+    stats_.meshes = parts_->meshes.Draw(scene, viewProj, cam->transform().position(), cam->farClip, atmosphere);
+
+  parts_->uiBatch.Clear();
+  parts_->uiPass->Build(scene, engine::Time::unscaledTime(), &parts_->uiBatch);
+  parts_->uiDraw.Draw(parts_->uiBatch, fbW, fbH);
+  stats_.uiQuads = parts_->uiBatch.quadCount();
+
+  engine::Scene::SetCurrent(previous);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height) {
+  if (!ready_ || width_ <= 0 || height_ <= 0) return false;
+  const std::size_t row = std::size_t(width_) * 4;
+  std::vector<uint8_t> raw(row * std::size_t(height_));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL's rows start at the bottom; images start at the top. Alpha is opaque on screen.
+  rgba->resize(raw.size());
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* src = &raw[std::size_t(height_ - 1 - y) * row];
+    uint8_t* dst = &(*rgba)[std::size_t(y) * row];
+    for (std::size_t i = 0; i < row; i += 4) {
+      dst[i] = src[i];
+      dst[i + 1] = src[i + 1];
+      dst[i + 2] = src[i + 2];
+      dst[i + 3] = 255;
+    }
+  }
+  *width = width_;
+  *height = height_;
+  return true;
+}
+
+bool Renderer::ReadPixelsToPng(const std::string& file, std::string* error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(&rgba, &w, &h)) {
+    if (error) *error = "no frame to read back";
+    return false;
+  }
+  return WritePng(file, rgba, w, h, error);
+}
+
+}  // namespace gl
