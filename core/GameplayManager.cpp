@@ -259,21 +259,16 @@ void GameplayManager::ChangeItem() {
   AttachModel(ItemCarry, holder, true);
 }
 
-void GameplayManager::LeftItem() {
-  if (!doubleHand || !player) return;
+void GameplayManager::LeftItemOn(PlayerUI* figure) {
+  if (!doubleHand || !figure) return;
   ItemCarry = listItem ? listItem->GetItem(GameSave::GetItemCarry()) : nullptr;
-  engine::Object* holder = player->itemHolder2.get();
+  engine::Object* holder = figure->itemHolder2.get();
   DestroyFirstChild(holder);
   AttachModel(ItemCarry, holder, false);
 }
 
-void GameplayManager::LeftItemPvp() {
-  if (!doubleHand || !playerPvp) return;
-  ItemCarry = listItem ? listItem->GetItem(GameSave::GetItemCarry()) : nullptr;
-  engine::Object* holder = playerPvp->itemHolder2.get();
-  DestroyFirstChild(holder);
-  AttachModel(ItemCarry, holder, false);
-}
+void GameplayManager::LeftItem() { LeftItemOn(player.get()); }
+void GameplayManager::LeftItemPvp() { LeftItemOn(playerPvp.get()); }
 
 void GameplayManager::LeftRemove() {
   if (player) DestroyFirstChild(player->itemHolder2.get());

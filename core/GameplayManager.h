@@ -123,5 +123,6 @@ class GameplayManager : public Singleton<GameplayManager> {
   const Upgrade* UpgradeAt(int level) const;
   void SetHolderScale(PlayerUI* figure, float bodyScale, const Item* bound);
   void AttachModel(const Item* item, engine::Object* holder, bool scaleByBody);
+  void LeftItemOn(PlayerUI* figure);  // the double-hand dumbbell into a figure's left hand
   Messenger::ListenerId itemChangeListener_ = 0;
 };

@@ -60,12 +60,12 @@ engine::Object* Build(engine::Scene& scene, engine::Object* parent, int tier) {
   const float lift = 0.92f + 0.08f * float(step);  // later tiers of a finish shine a little brighter
 
   const int plates = 1 + step + (family >= 6 ? 1 : 0);
-  const float diameter = 0.26f + 0.62f * std::pow(u, 0.9f);
-  const float thick = 0.055f + 0.035f * u;
+  const float diameter = 0.26f + 0.42f * std::pow(u, 0.9f);
+  const float thick = 0.05f + 0.022f * u;
   const float gap = 0.006f;
-  const float grip = 0.24f + 0.06f * u;
-  const float barD = 0.06f + 0.035f * u;
-  const float collar = 0.03f + 0.01f * u;
+  const float grip = 0.22f + 0.03f * u;
+  const float barD = 0.06f + 0.03f * u;
+  const float collar = 0.03f + 0.008f * u;
 
   engine::Object* root = scene.CreateObject(ModelName(tier), parent);
   const float firstPlate = grip * 0.5f + collar;

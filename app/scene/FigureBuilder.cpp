@@ -122,14 +122,12 @@ void BuildLegs(engine::Object* hips, const Build& b, const Palette& p, Body body
     Part(hips, n.c_str(), Primitive::Capsule, {x, -0.24f, 0}, {b.thigh, 0.50f, b.thigh * 1.05f}, p.skin);
     n = std::string("shortsLeg") + s;
     Part(hips, n.c_str(), Primitive::Cylinder, {x * 1.05f, -0.04f - shortsLen * 0.5f, 0},
-         {b.thigh * 1.28f, shortsLen, b.thigh * 1.28f}, p.shorts);
+         {b.thigh * 1.2f, shortsLen, b.thigh * 1.2f}, p.shorts);
     n = std::string("stripe") + s;
     Part(hips, n.c_str(), Primitive::Cube, {x * 1.05f + float(side) * b.thigh * 0.62f, -0.04f - shortsLen * 0.5f, 0},
          {0.012f, shortsLen * 0.9f, b.thigh * 0.5f}, p.shortsTrim);
-    n = std::string("knee") + s;
-    Part(hips, n.c_str(), Primitive::Sphere, {x, -0.46f, 0.005f}, glm::vec3(b.calf * 1.1f), p.skin);
     n = std::string("calf") + s;
-    Part(hips, n.c_str(), Primitive::Capsule, {x, -0.64f, -0.005f}, {b.calf, 0.38f, b.calf * 1.1f}, p.skin);
+    Part(hips, n.c_str(), Primitive::Capsule, {x, -0.63f, -0.005f}, {b.calf, 0.42f, b.calf * 1.1f}, p.skin);
     n = std::string("sock") + s;
     Part(hips, n.c_str(), Primitive::Cylinder, {x, -0.81f, 0}, {b.calf * 0.95f, 0.07f, b.calf * 0.95f}, p.sock);
     n = std::string("shoe") + s;
@@ -147,20 +145,18 @@ void BuildTorso(engine::Object* body, const Build& b, const Palette& p, Body typ
        female ? p.skin : p.top);
   Part(body, "upperChest", Primitive::Sphere, {0, 1.46f, 0.0f}, {b.chestW * 0.80f, 0.22f, b.chestD * 0.86f}, p.skin);
   if (b.lats > 0)
-    Part(body, "lats", Primitive::Sphere, {0, 1.30f, -0.01f}, {b.chestW * b.lats * 1.2f, 0.34f, b.chestD * 0.8f},
-         p.top);
+    // The V-taper: a cone from the armpits down to the waist.
+    Part(body, "lats", Primitive::Cone, {0, 1.20f, -0.01f}, {b.chestW * b.lats, 0.56f, b.chestD * 0.82f},
+         female ? p.skin : p.top, AboutX(180));
   if (female) {
     Part(body, "top", Primitive::Sphere, {0, 1.36f, 0}, {b.chestW * 0.98f, 0.34f, b.chestD}, p.top);
     Part(body, "topBand", Primitive::Cylinder, {0, 1.22f, 0}, {b.chestW * 0.78f, 0.04f, b.chestD * 0.82f},
          p.topTrim);
-    Part(body, "bust", Primitive::Sphere, {0, 1.36f, b.chestD * 0.22f}, {b.chestW * 0.70f, 0.18f, b.chestD * 0.62f},
-         p.top);
   } else {
     Part(body, "chest", Primitive::Sphere, {0, 1.33f, 0}, {b.chestW, 0.42f, b.chestD}, p.top);
     if (b.pec > 0)
-      for (int side = -1; side <= 1; side += 2)
-        Part(body, side < 0 ? "pecR" : "pecL", Primitive::Sphere,
-             {float(side) * b.chestW * 0.22f, 1.37f, b.chestD * 0.32f}, {b.pec * 1.5f, b.pec, b.pec * 0.8f}, p.top);
+      Part(body, "pecs", Primitive::Sphere, {0, 1.38f, b.chestD * 0.18f}, {b.chestW * 0.86f, b.pec * 1.5f, b.chestD * 0.7f},
+           p.top);
     // A round emblem on the singlet.
     Part(body, "emblem", Primitive::Cylinder, {0, 1.30f, b.chestD * 0.49f + b.pec * 0.2f}, {0.10f, 0.01f, 0.10f},
          p.topTrim, AboutX(90));
@@ -185,8 +181,7 @@ void BuildHead(engine::Object* head, const Build& b, const Palette& p, Body type
   const bool female = type == Body::Female;
   const float w = b.headW;
   const glm::vec4 white = Rgb(1, 1, 1), ink = Rgb(0.10f, 0.10f, 0.16f);
-  Part(head, "skull", Primitive::Sphere, {0, 0.18f, 0}, {0.35f * w, 0.36f, 0.33f}, p.skin);
-  Part(head, "jaw", Primitive::Sphere, {0, 0.10f, 0.02f}, {0.28f * w, 0.18f, 0.28f}, p.skin);
+  Part(head, "skull", Primitive::Sphere, {0, 0.175f, 0}, {0.35f * w, 0.37f, 0.33f}, p.skin);
   for (int side = -1; side <= 1; side += 2) {
     const float sx = float(side);
     const bool r = side < 0;
@@ -207,10 +202,9 @@ void BuildHead(engine::Object* head, const Build& b, const Palette& p, Body type
   }
   Part(head, "nose", Primitive::Sphere, {0, 0.155f, 0.168f}, {0.045f, 0.045f, 0.04f},
        p.skin * glm::vec4(0.96f, 0.9f, 0.88f, 1.0f));
-  // A grin: a bar with its ends turned up.
-  Part(head, "mouth", Primitive::Cube, {0, 0.085f, 0.152f}, {0.07f, 0.018f, 0.02f}, p.lips);
-  Part(head, "mouthR", Primitive::Cube, {-0.043f, 0.092f, 0.148f}, {0.028f, 0.016f, 0.02f}, p.lips, AboutZ(-35));
-  Part(head, "mouthL", Primitive::Cube, {0.043f, 0.092f, 0.148f}, {0.028f, 0.016f, 0.02f}, p.lips, AboutZ(35));
+  // An open smile with a row of teeth.
+  Part(head, "mouth", Primitive::Sphere, {0, 0.092f, 0.143f}, {0.085f, 0.04f, 0.03f}, p.lips);
+  Part(head, "teeth", Primitive::Cube, {0, 0.101f, 0.154f}, {0.05f, 0.012f, 0.012f}, Rgb(1, 1, 1));
 
   if (female) {
     Part(head, "hair", Primitive::Sphere, {0, 0.255f, -0.02f}, {0.38f * w, 0.27f, 0.37f}, p.hair);
@@ -237,8 +231,7 @@ engine::Object* BuildArm(engine::Object* bone, const Build& b, const Palette& p,
     // +Y of the bone faces forward at rest: the bulge sits on the front of the arm.
     Part(bone, "bicep", Primitive::Sphere, {0, b.upperArm * 0.28f, 0.17f}, {b.bicep * 1.1f, b.bicep, b.bicep * 1.6f},
          p.skin);
-  Part(bone, "elbow", Primitive::Sphere, {0, 0, 0.33f}, glm::vec3(b.foreArm * 1.05f), p.skin);
-  Part(bone, "forearm", Primitive::Capsule, {0, 0, 0.45f}, {b.foreArm, 0.28f, b.foreArm * 1.05f}, p.skin, AlongZ());
+  Part(bone, "forearm", Primitive::Capsule, {0, 0, 0.44f}, {b.foreArm, 0.32f, b.foreArm * 1.05f}, p.skin, AlongZ());
   if (b.wristbands)
     Part(bone, "wristband", Primitive::Cylinder, {0, 0, 0.555f}, {b.foreArm * 1.18f, 0.05f, b.foreArm * 1.18f},
          p.shorts, AlongZ());
@@ -253,7 +246,7 @@ glm::quat AlongZ() { return AboutX(90); }
 
 glm::quat ArmRest(bool right) {
   // Tip +Z down (80 degrees about x leaves it a little ahead), then splay it out from the side.
-  return AboutZ(right ? -18.0f : 18.0f) * AboutX(80.0f);
+  return AboutZ(right ? -20.0f : 20.0f) * AboutX(80.0f);
 }
 
 engine::Object* Part(engine::Object* parent, const char* name, engine::Primitive shape, glm::vec3 center,

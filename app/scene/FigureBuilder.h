@@ -26,8 +26,10 @@ constexpr int kVariantCount = 4;
 
 // Points on the figure in its root space.
 constexpr float kShoulderY = 1.50f;
-const glm::vec3 kAimPoint{0.0f, 3.2f, 0.8f};    // far enough up and ahead that the two fists stay apart
-const glm::vec3 kPivotRoot{0.0f, 2.2f, 0.0f};   // just above the hair
+// High above and a little ahead of the head: the arm swings up beside the head into an
+// overhead press, and the two fists, aiming at one point, stay apart.
+const glm::vec3 kAimPoint{0.0f, 3.6f, 0.45f};
+const glm::vec3 kPivotRoot{0.0f, 2.3f, 0.0f};  // just above the hair (and a raised dumbbell)
 const glm::vec3 kCameraTarget{0.0f, 1.2f, 0.0f};  // chest height
 
 // The arm bones' rest rotation (arm hanging, a little out from the side and a little ahead).

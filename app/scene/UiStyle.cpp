@@ -115,11 +115,8 @@ engine::InputField* Input(engine::Object* parent, const std::string& name, const
 }
 
 engine::Toggle* Switch(engine::Object* parent, const std::string& name, const At& at) {
-  engine::Object* o = Rect(parent, name, at);
-  o->AddComponent<engine::Image>(kTrack, at.size.y * 0.5f);
-  Panel(o, "Knob", Anchored({0.0f, 0.5f}, 8, 0, at.size.y - 16, at.size.y - 16), kWhite, (at.size.y - 16) * 0.5f,
-        true);
-  return o->AddComponent<engine::Toggle>();
+  // The renderer draws a switch's track and knob from its state.
+  return Rect(parent, name, at)->AddComponent<engine::Toggle>();
 }
 
 engine::Image* Gauge(engine::Object* parent, const std::string& name, const At& at, glm::vec4 fillColor) {

@@ -77,9 +77,9 @@ engine::Button* IconButton(engine::Object* parent, const std::string& name, cons
                            const At& at, glm::vec4 color);
 // A caption under a side button, in white with a dark outline so it reads over the stage.
 engine::Text* Caption(engine::Object* parent, const std::string& text, const At& at);
-// A single-line text input on a tinted rounded field.
+// A single-line text input on a tinted rounded field; the renderer draws its text.
 engine::InputField* Input(engine::Object* parent, const std::string& name, const At& at);
-// An on/off switch on a rounded track.
+// An on/off switch.
 engine::Toggle* Switch(engine::Object* parent, const std::string& name, const At& at);
 // A horizontal gauge: a track with a fill image ("<name>" is the fill) that starts empty.
 engine::Image* Gauge(engine::Object* parent, const std::string& name, const At& at, glm::vec4 fillColor);

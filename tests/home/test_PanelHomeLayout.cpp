@@ -180,6 +180,43 @@ TEST_F(PanelHomeLayoutTest, ButtonsAreBigEnoughAndOnScreen) {
   }
 }
 
+// With every control of normal play up at once (boosts, super sell, duel, countdowns), no two
+// of them overlap, so none hides another or steals its presses.
+TEST_F(PanelHomeLayoutTest, ControlsOfNormalPlayDoNotOverlap) {
+  PanelHome& h = *home;
+  for (engine::Object* o : {O(h.Btn5Sell), O(h.AutoclickBoots), O(h.DoubleGainBtn), O(h.DoubleHandBtn), O(h.PVPBtn),
+                            O(h.NextItemBtnBuyEnough), O(h.CanUpgrade), O(h.AutoclickCoolDown)->parent(),
+                            O(h.TimeoutDoubleGain)->parent(), O(h.TimeoutDoubleHand)->parent(),
+                            O(h.SuperClickTime)->parent()})
+    o->SetActive(true);
+  // These share a spot with the ones just shown and are never up together with them.
+  O(h.PVPBtnFake)->SetActive(false);
+  O(h.NextItemBtnBuyNotEnough)->SetActive(false);
+
+  std::vector<engine::Object*> controls;
+  std::vector<engine::Button*> buttons;
+  canvas->GetComponentsInChildren(buttons);
+  for (engine::Button* b : buttons)
+    if (b->object() != playArea) controls.push_back(b->object());
+  for (engine::Object* o : {O(h.AutoclickCoolDown)->parent(), O(h.TimeoutDoubleGain)->parent(),
+                            O(h.TimeoutDoubleHand)->parent(), O(h.SuperClickTime)->parent(), O(h.Power)->parent(),
+                            O(h.Money)->parent(), O(h.NextItem), O(h.NowItemName)->parent()})
+    controls.push_back(o);
+  auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+    return a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x && a.min.y < b.min.y + b.size.y &&
+           b.min.y < a.min.y + a.size.y;
+  };
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      engine::Object* a = controls[i];
+      engine::Object* b = controls[j];
+      if (a->IsChildOf(b) || b->IsChildOf(a)) continue;  // a button on its card
+      EXPECT_FALSE(overlap(a->GetComponent<engine::RectTransform>()->WorldRect(),
+                           b->GetComponent<engine::RectTransform>()->WorldRect()))
+          << a->name << " overlaps " << b->name;
+    }
+}
+
 // On a taller screen the extra length goes to the stage: top controls stay at the top, the
 // card area at the bottom.
 TEST_F(PanelHomeLayoutTest, TallerScreensKeepTheBarsAtTheirEdges) {

@@ -1,0 +1,71 @@
+#include "components/effects/CameraFraming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/effects/CameraMovement.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+engine::Camera* CameraFraming::Cam() const {
+  if (engine::Camera* c = cam.get()) return c;
+  if (auto* own = object()->GetComponent<engine::Camera>()) return own;
+  return engine::Camera::main();
+}
+
+engine::Object* CameraFraming::Target() const {
+  if (targetProvider) return targetProvider();
+  auto* movement = object()->GetComponent<CameraMovement>();
+  return movement ? movement->target.get() : nullptr;
+}
+
+glm::vec2 CameraFraming::Placement(float height, float fovDegrees, float pitchDegrees, float feetViewportY,
+                                   float headViewportY) {
+  // A point at height y, seen from distance L and camera height h, sits at the angle
+  // atan((y - h) / L) above the horizontal, and at (that angle + pitch) from the optical axis.
+  const float t = std::tan(glm::radians(std::clamp(fovDegrees, 1.0f, 170.0f)) * 0.5f);
+  const float pitch = glm::radians(pitchDegrees);
+  const float feet = std::atan((feetViewportY * 2.0f - 1.0f) * t) - pitch;
+  const float head = std::atan((headViewportY * 2.0f - 1.0f) * t) - pitch;
+  const float span = std::tan(head) - std::tan(feet);
+  const float distance = span > 1e-4f ? height / span : height * 3.0f;
+  return {distance, -distance * std::tan(feet)};
+}
+
+void CameraFraming::LateUpdate() {
+  engine::Camera* c = Cam();
+  engine::Object* target = Target();
+  if (!c || !target) {
+    tracking_ = false;
+    return;
+  }
+  float scale = bodyScaleProvider ? bodyScaleProvider() : 1.0f;
+  if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
+  const float wanted = std::log(std::max(figureHeight * scale, 1e-3f));
+  if (!tracking_) {
+    smoothedLogHeight_ = wanted;  // the first sight of a figure frames it at once
+    tracking_ = true;
+  } else {
+    // Growth is followed in proportion (log space): a step from 1 to 2 feels like 100 to 200.
+    const float k = 1.0f - std::exp(-std::max(engine::Time::deltaTime(), 0.0f) * followRate);
+    smoothedLogHeight_ += (wanted - smoothedLogHeight_) * k;
+  }
+  const float height = std::exp(smoothedLogHeight_);
+
+  engine::Transform& ct = c->transform();
+  glm::vec3 ahead = ct.forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) ahead = glm::vec3(0, 0, -1);
+  ahead = glm::normalize(ahead);
+
+  const glm::vec2 p = Placement(height, c->orthographic ? 40.0f : c->fieldOfView, pitchDegrees, feetViewportY,
+                                headViewportY);
+  glm::vec3 feet = target->transform.position();
+  feet.y = groundY;
+  ct.SetPosition(feet - ahead * p.x + glm::vec3(0, p.y, 0));
+  const float pitch = glm::radians(pitchDegrees);
+  ct.SetRotation(engine::LookRotation(ahead * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0)));
+  const float reach = glm::length(p);
+  c->nearClip = std::max(0.05f, reach * 0.01f);
+  c->farClip = std::max(minFarClip, reach * 4.0f);
+}

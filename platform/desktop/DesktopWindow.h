@@ -1,0 +1,50 @@
+#pragma once
+// The game's GLFW window: portrait, resizable, HiDPI-aware, with an OpenGL ES 3.0 context made
+// through EGL. Input arrives as a queue of events in framebuffer pixels (origin bottom-left).
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct GLFWwindow;
+
+struct WindowEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, Text, Backspace, Enter, Space, Focus, Iconify };
+  Kind kind;
+  glm::vec2 pos{0};      // pointer events: framebuffer pixels, origin bottom-left
+  std::string text;      // Text: UTF-8
+  bool on = false;       // Focus: gained; Iconify: iconified
+};
+
+class DesktopWindow {
+ public:
+  DesktopWindow() = default;
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Opens the window; on failure *error is a sentence for the player saying what is missing.
+  bool Open(int width, int height, const char* title, std::string* error);
+  // Events since the last call.
+  std::vector<WindowEvent> Poll();
+  bool closeRequested() const;
+  void Swap();
+  int framebufferWidth() const { return fbW_; }
+  int framebufferHeight() const { return fbH_; }
+  // Framebuffer pixels per window unit (2 on a HiDPI screen).
+  float pixelRatio() const;
+  const std::string& glVersion() const { return glVersion_; }
+
+ private:
+  static DesktopWindow* From(GLFWwindow* w);
+  void UpdateSize();
+  glm::vec2 ToFramebuffer(double x, double y) const;
+
+  GLFWwindow* window_ = nullptr;
+  bool glfwReady_ = false;
+  int fbW_ = 0, fbH_ = 0, winW_ = 1, winH_ = 1;
+  glm::vec2 cursor_{0};
+  bool buttonDown_ = false;
+  std::vector<WindowEvent> events_;
+  std::string glVersion_;
+};

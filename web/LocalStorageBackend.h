@@ -1,0 +1,35 @@
+#pragma once
+// The browser's save store: one `localStorage` entry per key, named "lifter:" + key, whose value
+// carries its kind in front:
+//   "i:<decimal int32>"   "f:<float as %.9g, which reads back to the same bits>"   "s:<text>"
+// These entries are the web game's only persistent format; keep them readable by older builds.
+// A flush writes each changed key through at once; nothing is ever cleared or rewritten as a
+// whole, so a failing write (full quota) leaves every entry stored before it as it was.
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Prefs.h"
+
+class LocalStorageBackend final : public engine::PrefsBackend {
+ public:
+  static constexpr const char* kPrefix = "lifter:";
+
+  // Whether the page may use localStorage at all (false in some private modes, or when the
+  // user blocks site data); *why says what the browser answered.
+  static bool Available(std::string* why);
+
+  std::map<std::string, engine::PrefValue> LoadAll() override;
+  // False at the first entry the browser refuses (quota full, storage switched off meanwhile).
+  bool Write(const std::vector<std::pair<std::string, engine::PrefValue>>& changes) override;
+  const char* Name() const override { return "localStorage"; }
+
+  // The stored form of one value, and back (nullopt for text no build of ours wrote).
+  static std::string Encode(const engine::PrefValue& value);
+  static std::optional<engine::PrefValue> Decode(const std::string& stored);
+
+ private:
+  bool readable_ = true;
+};

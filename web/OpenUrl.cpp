@@ -1,0 +1,38 @@
+#include "web/OpenUrl.h"
+
+#include <emscripten/em_js.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Log.h"
+
+namespace {
+
+EM_JS(int, lifter_open_tab, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+  } catch (e) {
+    console.warn('lifter: cannot open a tab: ' + e);
+    return 0;
+  }
+});
+
+bool IsWebLink(const std::string& url) {
+  std::string head = url.substr(0, 8);
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+bool OpenUrl(const std::string& url) {
+  if (!IsWebLink(url)) {
+    engine::Log::Warning("open link: not an http(s) link, ignored: '" + url + "'");
+    return false;
+  }
+  // A popup blocker may still refuse a tab opened outside a tap; window.open then returns null
+  // without throwing, which is no fault of ours and not worth a second line.
+  return lifter_open_tab(url.c_str()) != 0;
+}

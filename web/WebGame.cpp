@@ -1,0 +1,261 @@
+#include "web/WebGame.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/driver/CommandInterpreter.h"
+#include "engine/AudioDevice.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "platform/audio/OpenALAudioDevice.h"
+#include "web/LocalStorageBackend.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// A frame longer than this (the tab was in the background, a debugger stopped) counts as this
+// long, so the game does not jump ahead; time away is the wall clock's business.
+constexpr double kMaxFrameSeconds = 0.25;
+// Largest drawing buffer side: beyond it a high-density screen gains nothing visible but costs
+// memory and fill rate.
+constexpr double kMaxBufferSide = 4096;
+
+// Calls into the page script (web/lifter.post.js); each hook is optional.
+EM_JS(void, lifter_page_sync_text, (int focused, double x, double y, double w, double h, const char* text), {
+  if (Module['__lifterSyncText']) Module['__lifterSyncText'](!!focused, x, y, w, h, focused ? UTF8ToString(text) : '');
+});
+EM_JS(void, lifter_page_after_frame, (int first, int pending), {
+  if (first) {
+    Module['lifterFirstFrameDrawn'] = true;
+    if (Module['lifterOnFirstFrame']) Module['lifterOnFirstFrame']();
+  }
+  if (Module['__lifterAfterFrame']) Module['__lifterAfterFrame'](pending);
+});
+EM_JS(void, lifter_page_fatal, (const char* text), {
+  var t = UTF8ToString(text);
+  if (Module['lifterOnFatal']) Module['lifterOnFatal'](t);
+});
+
+void OpenStore() {
+  std::string why;
+  if (LocalStorageBackend::Available(&why)) {
+    engine::Prefs::Use(std::make_unique<LocalStorageBackend>());
+    engine::Log::Info("save store: localStorage");
+    return;
+  }
+  engine::Log::Error("save store: localStorage is not available (" + why +
+                     "); progress is kept in memory only and is lost when the page closes");
+  engine::Prefs::Use(std::make_unique<engine::MemoryPrefsBackend>());
+}
+
+bool CreateContext(std::string* error) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;  // the page behind the canvas never shows through
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    *error = "this browser cannot draw with WebGL2";
+    return false;
+  }
+  return true;
+}
+
+// The code points of a UTF-8 text, each as its own string.
+std::vector<std::string> SplitCodePoints(const std::string& text) {
+  std::vector<std::string> out;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80 || out.empty()) out.emplace_back();
+    out.back() += char(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+WebGame& WebGame::Instance() {
+  static WebGame* game = new WebGame();  // lives as long as the page; never torn down
+  return *game;
+}
+
+bool WebGame::Start(std::string* error) {
+  OpenStore();
+  if (std::unique_ptr<OpenALAudioDevice> device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
+  if (!CreateContext(error)) {
+    lifter_page_fatal(error->c_str());
+    return false;
+  }
+  UpdateCanvasSize();
+  if (!renderer_.Init(error)) {
+    engine::Log::Error("renderer: " + *error);
+    lifter_page_fatal(error->c_str());
+    return false;
+  }
+  if (!app_.Launch(error)) {
+    lifter_page_fatal(("the game could not start: " + *error).c_str());
+    return false;
+  }
+  lastFrameTime_ = emscripten_get_now() / 1000.0;
+  started_ = true;
+  return true;
+}
+
+void WebGame::UpdateCanvasSize() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  if (cssW < 1 || cssH < 1) return;  // not laid out (hidden): keep the last size
+  double dpr = emscripten_get_device_pixel_ratio();
+  if (!(dpr > 0)) dpr = 1;
+  dpr = std::min(dpr, kMaxBufferSide / std::max(cssW, cssH));
+  const int w = std::max(1, int(std::lround(cssW * dpr)));
+  const int h = std::max(1, int(std::lround(cssH * dpr)));
+  int curW = 0, curH = 0;
+  emscripten_get_canvas_element_size(kCanvas, &curW, &curH);
+  if (curW != w || curH != h) emscripten_set_canvas_element_size(kCanvas, w, h);
+  cssW_ = cssW;
+  cssH_ = cssH;
+  fbW_ = w;
+  fbH_ = h;
+  engine::Screen::SetSize(w, h);
+}
+
+void WebGame::Frame() {
+  if (!started_) return;
+  const double now = emscripten_get_now() / 1000.0;
+  const float dt = float(std::clamp(now - lastFrameTime_, 0.0, kMaxFrameSeconds));
+  lastFrameTime_ = now;
+  UpdateCanvasSize();
+  if (app_.launched()) {
+    app_.Frame(dt);
+    engine::Audio::Device().Update(dt);
+  }
+  if (app_.launched()) {
+    renderer_.Render(*app_.scene(), fbW_, fbH_);
+  } else {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (framesPending_ > 0) --framesPending_;
+  SyncTextInput();
+  const bool first = !firstFrameDrawn_ && app_.launched();
+  if (first) firstFrameDrawn_ = true;
+  lifter_page_after_frame(first, framesPending_);
+}
+
+void WebGame::Pointer(PointerPhase phase, glm::vec2 pos) {
+  engine::Scene* scene = app_.scene();
+  if (!scene) return;
+  switch (phase) {
+    case PointerPhase::Down: engine::UiInput::PointerDown(*scene, pos); break;
+    case PointerPhase::Move: engine::UiInput::PointerMove(*scene, pos); break;
+    case PointerPhase::Up: engine::UiInput::PointerUp(*scene, pos); break;
+    // The browser took the pointer (a system gesture): release it away from every widget,
+    // so nothing is clicked.
+    case PointerPhase::Cancel: engine::UiInput::PointerUp(*scene, glm::vec2(-1e6f)); break;
+  }
+  if (phase != PointerPhase::Move) SyncTextInput();
+}
+
+void WebGame::PressKey(Key key) {
+  engine::Scene* scene = app_.scene();
+  if (!scene) return;
+  switch (key) {
+    case Key::Play: {
+      if (engine::UiInput::Focused()) return;  // typing a space into the name
+      engine::Object* area = scene->Find("PlayArea");
+      engine::Button* b = area ? area->GetComponent<engine::Button>() : nullptr;
+      if (!b || !b->interactable || !b->isActiveAndEnabled()) return;
+      b->Press();
+      b->Click();
+      return;
+    }
+    case Key::Backspace: engine::UiInput::Backspace(); break;
+    case Key::Enter: engine::UiInput::Enter(); break;
+  }
+  SyncTextInput();
+}
+
+std::string WebGame::Edit(int backspaces, const std::string& typed) {
+  for (int i = 0; i < backspaces; ++i) engine::UiInput::Backspace();
+  for (const std::string& cp : SplitCodePoints(typed)) engine::UiInput::TypeText(cp);
+  engine::InputField* f = engine::UiInput::Focused();
+  return f ? f->text() : "";
+}
+
+void WebGame::SyncTextInput() {
+  engine::InputField* f = engine::UiInput::Focused();
+  auto* rt = f && f->isActiveAndEnabled() ? f->object()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) {
+    lifter_page_sync_text(0, 0, 0, 0, 0, "");
+    return;
+  }
+  // Canvas units -> framebuffer pixels -> CSS pixels from the canvas's top-left corner.
+  const engine::UiRect r = rt->WorldRect();
+  const double k = engine::Canvas::ScaleFactor() * (cssW_ / double(fbW_));
+  const double top = cssH_ - double(r.min.y + r.size.y) * k;
+  lifter_page_sync_text(1, double(r.min.x) * k, top, double(r.size.x) * k, double(r.size.y) * k, f->text().c_str());
+}
+
+void WebGame::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (!app_.launched()) return;
+  if (visible) {
+    lastFrameTime_ = emscripten_get_now() / 1000.0;
+    app_.Resume();
+    engine::Audio::Device().SetPaused(false);
+  } else {
+    engine::Audio::Device().SetPaused(true);
+    app_.Pause();
+  }
+}
+
+void WebGame::PageHide() {
+  if (app_.launched()) app_.Quit();
+}
+
+void WebGame::PageShow() {
+  if (!started_ || app_.launched()) return;
+  std::string why;
+  if (!app_.Launch(&why)) lifter_page_fatal(("the game could not start: " + why).c_str());
+  lastFrameTime_ = emscripten_get_now() / 1000.0;
+}
+
+std::string WebGame::Screenshot(const std::string& file) {
+  engine::Scene* scene = app_.scene();
+  if (!scene) return "the game is not running";
+  // The browser clears the drawing buffer once a frame is shown: draw this frame again and read
+  // it back before returning to the browser.
+  renderer_.Render(*scene, fbW_, fbH_);
+  std::string why;
+  return renderer_.ReadPixelsToPng(file, &why) ? "" : why;
+}
+
+std::string WebGame::Command(const std::string& line) {
+  CommandInterpreter::Hooks hooks;
+  hooks.screenshot = [this](const std::string& file) { return Screenshot(file); };
+  hooks.waitFrames = [this](int frames) { framesPending_ += frames; };
+  // `rect` answers in CSS pixels, the unit the page and its tests click in.
+  hooks.rectUnitsPerPixel = float(double(fbW_) / cssW_);
+  CommandInterpreter interpreter(app_, std::move(hooks));
+  bool failed = false;
+  return interpreter.Execute(line, &failed);
+}
