@@ -238,6 +238,8 @@ void GameplayManager::AttachModel(const Item* item, engine::Object* holder, bool
   if (scaleByBody && ScaleObject) model->transform.localScale *= 0.5f * ScaleObject->transform.localScale.x;
   model->SetParent(holder, true);
   model->transform.localPosition = glm::vec3(0.0f);
+  // Models are authored in the hand's frame: a hand caught mid-swing must not twist them.
+  model->transform.localRotation = glm::quat(1, 0, 0, 0);
 }
 
 void GameplayManager::ChangeItem() {

@@ -1,6 +1,7 @@
 #include "web/LocalStorageBackend.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,10 +20,10 @@ EM_JS(char*, lifter_ls_probe, (), {
   try {
     var s = window.localStorage;
     if (s) {
-      s.getItem('lifter:');
+      s.getItem("lifter:");
       return 0;
     }
-    why = 'this browser has no localStorage';
+    why = "this browser has no localStorage";
   } catch (e) {
     why = String(e);
   }
@@ -40,32 +41,32 @@ EM_JS(int, lifter_ls_snapshot, (const char* prefix), {
     var s = window.localStorage;
     for (var i = 0; i < s.length; i++) {
       var k = s.key(i);
-      if (k !== null && k.indexOf(p) === 0) list.push([k.substring(p.length), s.getItem(k) || '']);
+      if (k !== null && k.indexOf(p) === 0) list.push([k.substring(p.length), s.getItem(k) || ""]);
     }
   } catch (e) {
-    console.warn('lifter: cannot read localStorage: ' + e);
+    console.warn("lifter: cannot read localStorage: " + e);
     return -1;
   }
-  Module['__lifterStorageSnapshot'] = list;
+  Module["__lifterStorageSnapshot"] = list;
   return list.length;
 });
 
 EM_JS(char*, lifter_ls_snapshot_part, (int index, int part), {
-  var s = Module['__lifterStorageSnapshot'][index][part];
+  var s = Module["__lifterStorageSnapshot"][index][part];
   var n = lengthBytesUTF8(s) + 1;
   var p = _malloc(n);
   stringToUTF8(s, p, n);
   return p;
 });
 
-EM_JS(void, lifter_ls_snapshot_end, (), { delete Module['__lifterStorageSnapshot']; });
+EM_JS(void, lifter_ls_snapshot_end, (), { delete Module["__lifterStorageSnapshot"]; });
 
 EM_JS(int, lifter_ls_set, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
     return 1;
   } catch (e) {
-    console.warn('lifter: localStorage refused a write: ' + e);
+    console.warn("lifter: localStorage refused a write: " + e);
     return 0;
   }
 });

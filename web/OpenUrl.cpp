@@ -1,6 +1,7 @@
 #include "web/OpenUrl.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,10 +12,10 @@ namespace {
 
 EM_JS(int, lifter_open_tab, (const char* url), {
   try {
-    window.open(UTF8ToString(url), '_blank', 'noopener');
+    window.open(UTF8ToString(url), "_blank", "noopener");
     return 1;
   } catch (e) {
-    console.warn('lifter: cannot open a tab: ' + e);
+    console.warn("lifter: cannot open a tab: " + e);
     return 0;
   }
 });
@@ -22,7 +23,8 @@ EM_JS(int, lifter_open_tab, (const char* url), {
 bool IsWebLink(const std::string& url) {
   std::string head = url.substr(0, 8);
   std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+  if (head.rfind("http://", 0) != 0 && head.rfind("https://", 0) != 0) return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
 }  // namespace
@@ -34,5 +36,7 @@ bool OpenUrl(const std::string& url) {
   }
   // A popup blocker may still refuse a tab opened outside a tap; window.open then returns null
   // without throwing, which is no fault of ours and not worth a second line.
-  return lifter_open_tab(url.c_str()) != 0;
+  if (!lifter_open_tab(url.c_str())) return false;
+  engine::Log::Info("open link: " + url);
+  return true;
 }

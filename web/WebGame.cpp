@@ -2,7 +2,9 @@
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,18 +37,18 @@ constexpr double kMaxBufferSide = 4096;
 
 // Calls into the page script (web/lifter.post.js); each hook is optional.
 EM_JS(void, lifter_page_sync_text, (int focused, double x, double y, double w, double h, const char* text), {
-  if (Module['__lifterSyncText']) Module['__lifterSyncText'](!!focused, x, y, w, h, focused ? UTF8ToString(text) : '');
+  if (Module["__lifterSyncText"]) Module["__lifterSyncText"](!!focused, x, y, w, h, focused ? UTF8ToString(text) : "");
 });
 EM_JS(void, lifter_page_after_frame, (int first, int pending), {
   if (first) {
-    Module['lifterFirstFrameDrawn'] = true;
-    if (Module['lifterOnFirstFrame']) Module['lifterOnFirstFrame']();
+    Module["lifterFirstFrameDrawn"] = true;
+    if (Module["lifterOnFirstFrame"]) Module["lifterOnFirstFrame"]();
   }
-  if (Module['__lifterAfterFrame']) Module['__lifterAfterFrame'](pending);
+  if (Module["__lifterAfterFrame"]) Module["__lifterAfterFrame"](pending);
 });
 EM_JS(void, lifter_page_fatal, (const char* text), {
   var t = UTF8ToString(text);
-  if (Module['lifterOnFatal']) Module['lifterOnFatal'](t);
+  if (Module["lifterOnFatal"]) Module["lifterOnFatal"](t);
 });
 
 void OpenStore() {
@@ -100,6 +102,7 @@ bool WebGame::Start(std::string* error) {
   OpenStore();
   if (std::unique_ptr<OpenALAudioDevice> device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
   if (!CreateContext(error)) {
+    engine::Log::Error("cannot start: " + *error);
     lifter_page_fatal(error->c_str());
     return false;
   }

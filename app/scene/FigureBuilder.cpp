@@ -124,7 +124,7 @@ void BuildLegs(engine::Object* hips, const Build& b, const Palette& p, Body body
     Part(hips, n.c_str(), Primitive::Cylinder, {x * 1.05f, -0.04f - shortsLen * 0.5f, 0},
          {b.thigh * 1.2f, shortsLen, b.thigh * 1.2f}, p.shorts);
     n = std::string("stripe") + s;
-    Part(hips, n.c_str(), Primitive::Cube, {x * 1.05f + float(side) * b.thigh * 0.62f, -0.04f - shortsLen * 0.5f, 0},
+    Part(hips, n.c_str(), Primitive::Cube, {x * 1.05f + float(side) * b.thigh * 0.59f, -0.04f - shortsLen * 0.5f, 0},
          {0.012f, shortsLen * 0.9f, b.thigh * 0.5f}, p.shortsTrim);
     n = std::string("calf") + s;
     Part(hips, n.c_str(), Primitive::Capsule, {x, -0.63f, -0.005f}, {b.calf, 0.42f, b.calf * 1.1f}, p.skin);

@@ -1,0 +1,191 @@
+#include "platform/desktop/Desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <GLES3/gl3.h>
+
+#include "app/scene/GameApp.h"
+#include "engine/AudioDevice.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SaveStore.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiInput.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FrameTimes.h"
+#include "platform/desktop/ScriptRunner.h"
+#include "platform/gl/Renderer.h"
+#if __has_include("platform/audio/OpenALAudioDevice.h") && defined(LIFTER_HAS_OPENAL)
+#include "platform/audio/OpenALAudioDevice.h"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kMaxFrameSeconds = 0.1f;  // a stall (drag of the window, debugger) is not played out
+constexpr int kDefaultFps = 60;
+
+void InstallAudio() {
+#if __has_include("platform/audio/OpenALAudioDevice.h") && defined(LIFTER_HAS_OPENAL)
+  if (auto device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
+#else
+  engine::Log::Info("audio: this build has no sound device; playing silent");
+#endif
+}
+
+// Space lifts like a tap on the play area, unless the player is typing.
+void PressPlayArea(engine::Scene& scene) {
+  engine::Object* area = scene.Find("PlayArea");
+  auto* button = area ? area->GetComponent<engine::Button>() : nullptr;
+  if (!button) return;
+  button->Press();
+  button->Click();
+}
+
+class Session {
+ public:
+  Session(DesktopWindow& window, gl::Renderer& renderer, GameApp& app) : window_(window), renderer_(renderer), app_(app) {}
+
+  // Delivers the window's events to the game; returns false when the window is closing.
+  void DeliverInput() {
+    for (const WindowEvent& e : window_.Poll()) {
+      engine::Scene* scene = app_.scene();
+      switch (e.kind) {
+        case WindowEvent::Kind::PointerDown:
+          if (scene) engine::UiInput::PointerDown(*scene, e.pos);
+          break;
+        case WindowEvent::Kind::PointerMove:
+          if (scene) engine::UiInput::PointerMove(*scene, e.pos);
+          break;
+        case WindowEvent::Kind::PointerUp:
+          if (scene) engine::UiInput::PointerUp(*scene, e.pos);
+          break;
+        case WindowEvent::Kind::Text: engine::UiInput::TypeText(e.text); break;
+        case WindowEvent::Kind::Backspace: engine::UiInput::Backspace(); break;
+        case WindowEvent::Kind::Enter: engine::UiInput::Enter(); break;
+        case WindowEvent::Kind::Space:
+          if (scene && !engine::UiInput::Focused()) PressPlayArea(*scene);
+          break;
+        case WindowEvent::Kind::Focus:
+          focused_ = e.on;
+          UpdatePause();
+          break;
+        case WindowEvent::Kind::Iconify:
+          iconified_ = e.on;
+          UpdatePause();
+          break;
+      }
+    }
+  }
+
+  void Draw() {
+    if (engine::Scene* scene = app_.scene()) renderer_.Render(*scene, window_.framebufferWidth(), window_.framebufferHeight());
+  }
+
+  std::string Screenshot(const std::string& file) {
+    // The back buffer is undefined after a swap: draw the current state again and read it.
+    Draw();
+    std::string error;
+    return renderer_.ReadPixelsToPng(file, &error) ? "" : error;
+  }
+
+ private:
+  void UpdatePause() {
+    const bool paused = !focused_ || iconified_;
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine::Audio::Device().SetPaused(paused);
+    if (paused)
+      app_.Pause();
+    else
+      app_.Resume();
+  }
+
+  DesktopWindow& window_;
+  gl::Renderer& renderer_;
+  GameApp& app_;
+  bool focused_ = true, iconified_ = false, paused_ = false;
+};
+
+}  // namespace
+
+int RunDesktop(const LaunchOptions& options) {
+  std::string error;
+  if (!options.ApplyClockAndSeed(&error)) {
+    std::cerr << "lifter: " << error << "\n";
+    return 2;
+  }
+  DesktopWindow window;
+  if (!window.Open(options.width, options.height, "Lifter", &error)) {
+    std::cerr << "lifter: " << error << "\n";
+    return 3;
+  }
+  engine::Log::Info("display: " + window.glVersion());
+  gl::Renderer renderer;
+  if (!renderer.Init(&error)) {
+    std::cerr << "lifter: " << error << "\n";
+    return 3;
+  }
+  InstallAudio();
+  const std::string where = options.memory ? engine::SaveStore::OpenMemory() : engine::SaveStore::Open(options.dataDir);
+  engine::Log::Info("save store: " + where);
+
+  GameApp app;
+  if (!app.Launch(&error)) {
+    std::cerr << "lifter: cannot start: " << error << "\n";
+    return 4;
+  }
+  Session session(window, renderer, app);
+  FrameTimes times;
+
+  std::unique_ptr<ScriptRunner> script;
+  if (!options.script.empty()) {
+    CommandInterpreter::Hooks hooks;
+    hooks.screenshot = [&session](const std::string& file) { return session.Screenshot(file); };
+    hooks.rectUnitsPerPixel = window.pixelRatio();
+    script = std::make_unique<ScriptRunner>(app, std::move(hooks), std::cout);
+    if (!script->Load(options.script, &error)) {
+      std::cerr << "lifter: " << error << "\n";
+      return 2;
+    }
+  }
+
+  auto last = Clock::now();
+  float dt = 1.0f / float(kDefaultFps);
+  bool first = true;
+  while (app.launched()) {
+    const auto start = Clock::now();
+    if (!first) dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
+    last = start;
+    engine::Screen::SetSize(window.framebufferWidth(), window.framebufferHeight());
+    session.DeliverInput();
+    if (window.closeRequested()) break;
+    app.Frame(dt);
+    engine::Audio::Device().Update(dt);
+    session.Draw();
+    if (times.enabled()) glFinish();  // count the drawing itself, not just handing it over
+    times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    window.Swap();
+    if (first) times.FirstFramePresented();
+    first = false;
+
+    if (script) {
+      script->Step();
+      if (script->quitRequested()) break;
+    }
+    // Swapping waits for the display where vsync is real; elsewhere (Xvfb) keep to the target rate.
+    const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : kDefaultFps;
+    const auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (Clock::now() < next) std::this_thread::sleep_until(next);
+  }
+  app.Quit();
+  times.Write();
+  return script && script->anyFailed() ? 1 : 0;
+}

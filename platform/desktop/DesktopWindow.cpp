@@ -1,0 +1,159 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <cstdlib>
+#include <string>
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include "engine/Log.h"
+#include "platform/gl/Utf8.h"
+
+namespace {
+
+std::string& LastGlfwError() {
+  static std::string e;
+  return e;
+}
+
+void OnGlfwError(int code, const char* description) {
+  LastGlfwError() = std::string(description ? description : "unknown error") + " (GLFW " + std::to_string(code) + ")";
+}
+
+const char* kBrowserHint = "Play in a browser instead: see README, 'Web build'.";
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+DesktopWindow::~DesktopWindow() {
+  if (window_) glfwDestroyWindow(window_);
+  if (glfwReady_) glfwTerminate();
+}
+
+DesktopWindow* DesktopWindow::From(GLFWwindow* w) { return static_cast<DesktopWindow*>(glfwGetWindowUserPointer(w)); }
+
+bool DesktopWindow::Open(int width, int height, const char* title, std::string* error) {
+  glfwSetErrorCallback(OnGlfwError);
+  if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty()) {
+    *error = std::string("Lifter needs a display (no X11/Wayland display found: DISPLAY is not set). ") + kBrowserHint;
+    return false;
+  }
+  if (!glfwInit()) {
+    *error = "Lifter needs a display (cannot open the display '" + Env("DISPLAY") + "': " + LastGlfwError() + "). " +
+             kBrowserHint;
+    return false;
+  }
+  glfwReady_ = true;
+
+  // EGL first (as on every Mesa and GLES driver); the native context API only as a fallback,
+  // and multisampling only where the driver offers it.
+  struct Attempt {
+    int api, samples;
+  };
+  const Attempt attempts[] = {{GLFW_EGL_CONTEXT_API, 4}, {GLFW_EGL_CONTEXT_API, 0}, {GLFW_NATIVE_CONTEXT_API, 0}};
+  std::string firstError;
+  const bool noMsaa = !Env("LIFTER_NO_MSAA").empty();
+  for (const Attempt& a : attempts) {
+    if (noMsaa && a.samples) continue;
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, a.api);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, a.samples);
+    window_ = glfwCreateWindow(width, height, title, nullptr, nullptr);
+    if (window_) break;
+    if (firstError.empty()) firstError = LastGlfwError();
+  }
+  if (!window_) {
+    *error = "Lifter needs OpenGL ES 3.0, which this display cannot give (" + firstError + "). " + kBrowserHint;
+    return false;
+  }
+  glfwMakeContextCurrent(window_);
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  glVersion_ = version ? version : "";
+  if (glVersion_.rfind("OpenGL ES 3", 0) != 0) {
+    *error = "Lifter needs OpenGL ES 3.0, but the driver offers '" + glVersion_ + "'. " + kBrowserHint;
+    return false;
+  }
+  glfwSwapInterval(1);
+  glfwSetWindowSizeLimits(window_, 180, 320, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  glfwSetWindowUserPointer(window_, this);
+  UpdateSize();
+
+  glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+    DesktopWindow* self = From(w);
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    const bool down = action == GLFW_PRESS;
+    if (down == self->buttonDown_) return;
+    self->buttonDown_ = down;
+    self->events_.push_back({down ? WindowEvent::Kind::PointerDown : WindowEvent::Kind::PointerUp,
+                             self->ToFramebuffer(x, y), {}, false});
+  });
+  glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+    DesktopWindow* self = From(w);
+    self->events_.push_back({WindowEvent::Kind::PointerMove, self->ToFramebuffer(x, y), {}, false});
+  });
+  glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int cp) {
+    From(w)->events_.push_back({WindowEvent::Kind::Text, {}, gl::EncodeUtf8(char32_t(cp)), false});
+  });
+  glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+    DesktopWindow* self = From(w);
+    if (action == GLFW_RELEASE) return;
+    if (key == GLFW_KEY_BACKSPACE) self->events_.push_back({WindowEvent::Kind::Backspace, {}, {}, false});
+    if (action != GLFW_PRESS) return;  // held keys repeat only for deleting
+    if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) self->events_.push_back({WindowEvent::Kind::Enter, {}, {}, false});
+    if (key == GLFW_KEY_SPACE) self->events_.push_back({WindowEvent::Kind::Space, {}, {}, false});
+  });
+  glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+    DesktopWindow* self = From(w);
+    self->events_.push_back({WindowEvent::Kind::Focus, {}, {}, focused == GLFW_TRUE});
+    // A release outside the window never arrives: let go of the pointer on focus loss.
+    if (!focused && self->buttonDown_) {
+      self->buttonDown_ = false;
+      self->events_.push_back({WindowEvent::Kind::PointerUp, self->cursor_, {}, false});
+    }
+  });
+  glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+    From(w)->events_.push_back({WindowEvent::Kind::Iconify, {}, {}, iconified == GLFW_TRUE});
+  });
+  return true;
+}
+
+void DesktopWindow::UpdateSize() {
+  glfwGetFramebufferSize(window_, &fbW_, &fbH_);
+  glfwGetWindowSize(window_, &winW_, &winH_);
+  if (winW_ <= 0) winW_ = 1;
+  if (winH_ <= 0) winH_ = 1;
+}
+
+float DesktopWindow::pixelRatio() const { return fbW_ > 0 ? float(fbW_) / float(winW_) : 1.0f; }
+
+glm::vec2 DesktopWindow::ToFramebuffer(double x, double y) const {
+  // Window coordinates run down from the top; the game's screen runs up from the bottom.
+  const float sx = float(fbW_) / float(winW_), sy = float(fbH_) / float(winH_);
+  return {float(x) * sx, float(winH_ - y) * sy};
+}
+
+std::vector<WindowEvent> DesktopWindow::Poll() {
+  glfwPollEvents();
+  UpdateSize();
+  for (auto& e : events_)
+    if (e.kind == WindowEvent::Kind::PointerMove || e.kind == WindowEvent::Kind::PointerDown) cursor_ = e.pos;
+  std::vector<WindowEvent> out;
+  out.swap(events_);
+  return out;
+}
+
+bool DesktopWindow::closeRequested() const { return window_ && glfwWindowShouldClose(window_); }
+
+void DesktopWindow::Swap() { glfwSwapBuffers(window_); }

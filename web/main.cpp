@@ -1,0 +1,19 @@
+// Lifter in the browser: start the game, then let the browser's animation frames drive the one
+// frame function. main() returns at once; the runtime stays alive for the frames and the page.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "web/WebGame.h"
+
+namespace {
+void RunFrame() { WebGame::Instance().Frame(); }
+}  // namespace
+
+int main() {
+  std::string error;
+  // On failure the log and the page say why; nothing runs.
+  if (!WebGame::Instance().Start(&error)) return 0;
+  emscripten_set_main_loop(RunFrame, 0, false);
+  return 0;
+}
