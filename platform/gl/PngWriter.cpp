@@ -5,6 +5,8 @@
 #include <cstring>
 
 #if defined(__GNUC__) || defined(__clang__)
+// The writer's other formats go unused; compilers report that at the end of the file.
+#pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"

@@ -91,6 +91,12 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   parts_->uiPass->Build(scene, engine::Time::unscaledTime(), &parts_->uiBatch);
   parts_->uiDraw.Draw(parts_->uiBatch, fbW, fbH);
   stats_.uiQuads = parts_->uiBatch.quadCount();
+  // A driver fault shows on the first frames if at all; asking later would stall the web build.
+  if (framesChecked_ < 2) {
+    ++framesChecked_;
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+      engine::Log::Warning("renderer: GL error " + std::to_string(e) + " while drawing");
+  }
 
   engine::Scene::SetCurrent(previous);
 }

@@ -39,6 +39,7 @@ class Renderer {
   std::unique_ptr<Parts> parts_;
   bool ready_ = false;
   int width_ = 0, height_ = 0;
+  int framesChecked_ = 0;
   Stats stats_;
 };
 
