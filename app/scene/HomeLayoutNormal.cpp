@@ -70,13 +70,13 @@ void BuildNextCard(engine::Object* normalUI, PanelHome& home) {
   Label(c, "NextItemHeader", "NEXT DUMBBELL", Anchored(kCardTop, 0, -18, 460, 48), 34, kInkSoft);
   home.NextItemImg = ItemIcon(c, "NextItemImg", "item_2");
   home.NextItemName = Label(c, "NextItemName", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
-  home.NextItemPowPerLift = StatRow(c, "NextItemPowPerLift", "muscle", -150, kOrange);
-  home.NextItemCost = StatRow(c, "NextItemCost", "coin", -210, kInk);
+  home.NextItemPowPerLift = StatRow(c, "NextItemPowPerLift", "muscle", -140, kOrange);
+  home.NextItemCost = StatRow(c, "NextItemCost", "coin", -194, kInk);
   // The two buy buttons share one spot: exactly one of them is shown.
-  const At buy{kBottomLeft, {20, 20}, {310, 124}, kBottomLeft};
+  const At buy{kBottomLeft, {20, 14}, {310, 120}, kBottomLeft};
   home.NextItemBtnBuyEnough = Button(c, "NextItemBtnBuyEnough", "BUY", buy, kGreen, 60);
   home.NextItemBtnBuyNotEnough = Button(c, "NextItemBtnBuyNotEnough", "BUY", buy, kGrey, 60);
-  home.NextItemAds = IconButton(c, "NextItemAds", "icon_ad", At{kBottomRight, {-20, 20}, {144, 124}, kBottomRight}, kSky);
+  home.NextItemAds = IconButton(c, "NextItemAds", "icon_ad", At{kBottomRight, {-20, 14}, {144, 120}, kBottomRight}, kSky);
 }
 
 void BuildSellRow(engine::Object* normalUI, PanelHome& home) {
