@@ -102,6 +102,7 @@
       textInput.blur();
       blurringOurselves = false;
       textInput.style.display = 'none';
+      window.scrollTo(0, 0);  // iOS may have panned the page to show the input over its keyboard
       if (Module['lifterOnTextEditing']) Module['lifterOnTextEditing'](false);
       return;
     }

@@ -233,9 +233,9 @@ void Town(engine::Scene& scene, engine::Object* world) {
 void Mountains(engine::Scene& scene, engine::Object* world) {
   engine::Object* range = Group(scene, world, "Mountains", {0, kGroundY, 0});
   Dice dice(5);
-  for (int i = 0; i < 14; ++i) {  // rolling hills
-    const float a = dice.Range(0, 2 * kPi), r = dice.Range(700, 1500);
-    const float size = dice.Range(200, 420);
+  for (int i = 0; i < 8; ++i) {  // rolling hills, spread round so they overlap little
+    const float a = 2 * kPi * (float(i) + dice.Range(0, 0.5f)) / 8.0f, r = dice.Range(800, 1500);
+    const float size = dice.Range(180, 320);
     Prim(scene, range, "Hill", Primitive::Sphere, {r * std::sin(a), -size * 0.12f, r * std::cos(a)},
          {size * 1.6f, size * 0.5f, size * 1.3f}, Hex(dice.Unit() < 0.5f ? 0x6CC36A : 0x58B368), {}, 0.0f);
   }

@@ -67,5 +67,5 @@ void CameraFraming::LateUpdate() {
   ct.SetRotation(engine::LookRotation(ahead * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0)));
   const float reach = glm::length(p);
   c->nearClip = std::max(0.05f, reach * 0.01f);
-  c->farClip = std::max(minFarClip, reach * 4.0f);
+  c->farClip = std::max(minFarClip, reach * 6.0f);
 }

@@ -151,7 +151,7 @@ int RunDesktop(const LaunchOptions& options) {
     hooks.screenshot = [&session](const std::string& file) { return session.Screenshot(file); };
     hooks.rectUnitsPerPixel = window.pixelRatio();
     script = std::make_unique<ScriptRunner>(app, std::move(hooks), std::cout);
-    if (!script->Load(options.script, &error)) {
+    if (!script->Open(options.script, &error)) {
       std::cerr << "lifter: " << error << "\n";
       return 2;
     }

@@ -34,6 +34,31 @@ DesktopWindow::~DesktopWindow() {
   if (glfwReady_) glfwTerminate();
 }
 
+bool DesktopWindow::MakeWindow(int width, int height, const char* title, int api, int samples) {
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_SAMPLES, samples);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once it is the one we keep
+  window_ = glfwCreateWindow(width, height, title, nullptr, nullptr);
+  if (!window_) return false;
+  glfwMakeContextCurrent(window_);
+  return true;
+}
+
+bool DesktopWindow::IsSoftwareRenderer() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = r ? r : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 DesktopWindow* DesktopWindow::From(GLFWwindow* w) { return static_cast<DesktopWindow*>(glfwGetWindowUserPointer(w)); }
 
 bool DesktopWindow::Open(int width, int height, const char* title, std::string* error) {
@@ -49,40 +74,32 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
   }
   glfwReady_ = true;
 
-  // EGL first (as on every Mesa and GLES driver); the native context API only as a fallback,
-  // and multisampling only where the driver offers it.
-  struct Attempt {
-    int api, samples;
-  };
-  const Attempt attempts[] = {{GLFW_EGL_CONTEXT_API, 4}, {GLFW_EGL_CONTEXT_API, 0}, {GLFW_NATIVE_CONTEXT_API, 0}};
-  std::string firstError;
-  const bool noMsaa = !Env("LIFTER_NO_MSAA").empty();
-  for (const Attempt& a : attempts) {
-    if (noMsaa && a.samples) continue;
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, a.api);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_SAMPLES, a.samples);
-    window_ = glfwCreateWindow(width, height, title, nullptr, nullptr);
-    if (window_) break;
-    if (firstError.empty()) firstError = LastGlfwError();
+  // EGL first (as on every Mesa and GLES driver); the native context API only as a fallback.
+  // Multisampling only where a GPU draws: a software rasteriser would spend most of its time on
+  // it, and asking for it there is slow as well, so the plain window comes first.
+  const std::string msaa = Env("LIFTER_MSAA");  // "0" never, "1" always, unset: GPUs only
+  if (!MakeWindow(width, height, title, GLFW_EGL_CONTEXT_API, msaa == "1" ? 4 : 0)) {
+    const std::string eglError = LastGlfwError();
+    if (!MakeWindow(width, height, title, GLFW_NATIVE_CONTEXT_API, 0)) {
+      *error = "Lifter needs OpenGL ES 3.0, which this display cannot give (" + eglError + "). " + kBrowserHint;
+      return false;
+    }
+  } else if (msaa.empty() && !IsSoftwareRenderer()) {
+    GLFWwindow* plain = window_;
+    if (MakeWindow(width, height, title, GLFW_EGL_CONTEXT_API, 4)) {
+      glfwDestroyWindow(plain);
+    } else {
+      window_ = plain;
+      glfwMakeContextCurrent(window_);
+    }
   }
-  if (!window_) {
-    *error = "Lifter needs OpenGL ES 3.0, which this display cannot give (" + firstError + "). " + kBrowserHint;
-    return false;
-  }
-  glfwMakeContextCurrent(window_);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glVersion_ = version ? version : "";
   if (glVersion_.rfind("OpenGL ES 3", 0) != 0) {
     *error = "Lifter needs OpenGL ES 3.0, but the driver offers '" + glVersion_ + "'. " + kBrowserHint;
     return false;
   }
+  glfwShowWindow(window_);
   glfwSwapInterval(1);
   glfwSetWindowSizeLimits(window_, 180, 320, GLFW_DONT_CARE, GLFW_DONT_CARE);
   glfwSetWindowUserPointer(window_, this);

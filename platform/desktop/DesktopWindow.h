@@ -37,6 +37,8 @@ class DesktopWindow {
 
  private:
   static DesktopWindow* From(GLFWwindow* w);
+  bool MakeWindow(int width, int height, const char* title, int api, int samples);
+  static bool IsSoftwareRenderer();
   void UpdateSize();
   glm::vec2 ToFramebuffer(double x, double y) const;
 

@@ -21,7 +21,7 @@ void FrameTimes::FirstFramePresented() {
   const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::system_clock::now().time_since_epoch());
   std::ofstream out(firstFrameFile_);
-  out << double(now.count()) / 1000.0 << "\n";
+  out << now.count() / 1000 << "." << (now.count() % 1000) / 100 << "\n";  // Unix milliseconds
   if (!out) engine::Log::Warning("cannot write " + firstFrameFile_);
 }
 

@@ -13,6 +13,30 @@
 #include "platform/gl/Shaders.h"
 
 namespace gl {
+namespace {
+
+// Radius of each primitive's bounding sphere at unit scale (see Meshes.h for the sizes).
+constexpr float kBoundingRadius[MeshPass::kPrimitives] = {0.8661f, 0.5f, 1.1181f, 1.0f, 0.7072f, 7.0711f};
+
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+      const float len = glm::length(glm::vec3(p[i]));
+      planes[i] = len > 0 ? p[i] / len : p[i];
+    }
+  }
+  bool Sees(glm::vec3 c, float r) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+}  // namespace
 
 bool MeshPass::Init(std::string* error) {
   program_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "mesh", error);
@@ -26,8 +50,8 @@ bool MeshPass::Init(std::string* error) {
   uFogColor_ = glGetUniformLocation(program_, "u_fogColor");
   uFog_ = glGetUniformLocation(program_, "u_fog");
   glGenBuffers(1, &instanceVbo_);
-  for (int s = 0; s < kPrimitives; ++s) {
-    const MeshData data = BuildMesh(static_cast<engine::Primitive>(s));
+  for (int s = 0; s < kPrimitives * 2; ++s) {
+    const MeshData data = BuildMesh(static_cast<engine::Primitive>(s / 2), s % 2 == 1);
     GpuMesh& m = meshes_[s];
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -76,9 +100,17 @@ void MeshPass::Upload(const std::vector<Instance>& all) {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), all.data());
 }
 
-void MeshPass::DrawRun(int shape, std::size_t first, std::size_t count) {
+void MeshPass::DrawRun(int bucket, std::size_t first, std::size_t count) {
   if (!count) return;
-  const GpuMesh& m = meshes_[shape];
+  const int shape = bucket / 4;
+  const bool mirrored = bucket % 2 == 1;
+  const GpuMesh& m = meshes_[bucket / 2];
+  if (static_cast<engine::Primitive>(shape) == engine::Primitive::Plane) {
+    glDisable(GL_CULL_FACE);  // a plane is seen from both sides
+  } else {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+  }
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const GLsizei stride = sizeof(Instance);
@@ -97,15 +129,20 @@ void MeshPass::DrawRun(int shape, std::size_t first, std::size_t count) {
 }
 
 std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
-                           const Atmosphere& a) {
-  for (auto& v : byShape_) v.clear();
+                           float pixelsPerUnit, const Atmosphere& a) {
+  constexpr float kCoarseBelowPixels = 28.0f;  // bounding radius on screen
+  for (auto& v : byBucket_) v.clear();
   seeThrough_.clear();
   std::size_t drawn = 0;
+  const Frustum frustum(viewProj);
   for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
     if (!r->enabled() || r->color.a <= 0.0f) continue;
     const int shape = std::clamp(static_cast<int>(r->shape), 0, kPrimitives - 1);
     const glm::mat4 model = r->object()->transform.LocalToWorldMatrix();
     const glm::mat3 m3(model);
+    const glm::vec3 centre(model[3]);
+    const float reach = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])}) * kBoundingRadius[shape];
+    if (!frustum.Sees(centre, reach)) continue;
     const float det = glm::determinant(m3);
     if (!std::isfinite(det) || std::fabs(det) < 1e-18f) continue;  // squashed flat: nothing to see
     const glm::mat3 normal = glm::transpose(glm::inverse(m3));
@@ -115,17 +152,23 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
     std::memcpy(in.color, glm::value_ptr(r->color), sizeof(in.color));
     in.params[0] = std::clamp(r->shininess, 0.0f, 1.0f);
     in.params[1] = r->unlit ? 1.0f : 0.0f;
-    if (r->color.a < 0.999f) {
-      const glm::vec3 p(model[3]);
-      seeThrough_.push_back({glm::length(p - cameraPos), shape, in});
-    } else {
-      byShape_[shape].push_back(in);
-    }
+    // Nearest surface first: what it hides is then rejected by the depth test before shading.
+    const float centreDistance = glm::length(centre - cameraPos);
+    const float depth = std::max(centreDistance - reach, 0.0f);
+    const bool coarse = reach * pixelsPerUnit < kCoarseBelowPixels * std::max(centreDistance, 1e-3f);
+    const int bucket = Bucket(shape, coarse, det < 0);
+    if (r->color.a < 0.999f)
+      seeThrough_.push_back({centreDistance, bucket, in});
+    else
+      byBucket_[bucket].push_back({depth, bucket, in});
     ++drawn;
   }
-  std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Clear& x, const Clear& y) { return x.depth > y.depth; });
+  std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Queued& x, const Queued& y) { return x.depth > y.depth; });
   upload_.clear();
-  for (auto& v : byShape_) upload_.insert(upload_.end(), v.begin(), v.end());
+  for (auto& v : byBucket_) {
+    std::sort(v.begin(), v.end(), [](const Queued& x, const Queued& y) { return x.depth < y.depth; });
+    for (auto& q : v) upload_.push_back(q.instance);
+  }
   for (auto& c : seeThrough_) upload_.push_back(c.instance);
   Upload(upload_);
 
@@ -141,11 +184,11 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(a.skyAmbient));
   glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(a.groundAmbient));
   glUniform3fv(uFogColor_, 1, glm::value_ptr(a.horizon));
-  glUniform2f(uFog_, farClip * 0.3f, farClip * 0.98f);
+  glUniform2f(uFog_, farClip * 0.45f, farClip * 0.98f);
   std::size_t first = 0;
-  for (int s = 0; s < kPrimitives; ++s) {
-    DrawRun(s, first, byShape_[s].size());
-    first += byShape_[s].size();
+  for (int b = 0; b < kBuckets; ++b) {
+    DrawRun(b, first, byBucket_[b].size());
+    first += byBucket_[b].size();
   }
   if (!seeThrough_.empty()) {
     glEnable(GL_BLEND);
@@ -155,13 +198,15 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
     std::size_t i = 0;
     while (i < seeThrough_.size()) {
       std::size_t j = i + 1;
-      while (j < seeThrough_.size() && seeThrough_[j].shape == seeThrough_[i].shape) ++j;
-      DrawRun(seeThrough_[i].shape, first + i, j - i);
+      while (j < seeThrough_.size() && seeThrough_[j].bucket == seeThrough_[i].bucket) ++j;
+      DrawRun(seeThrough_[i].bucket, first + i, j - i);
       i = j;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
   return drawn;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Every active MeshRenderer of the scene, drawn instanced: one call per primitive for the opaque
-// ones, then the see-through ones back to front.
+// Every active MeshRenderer of the scene, drawn instanced: the opaque ones front to back, one
+// call per primitive, detail level and handedness, after dropping what lies outside the view;
+// then the see-through ones back to front. Things that cover few pixels get the coarse mesh;
+// back faces are culled (mirrored instances wind the other way).
 #include <string>
 #include <vector>
 
@@ -21,9 +23,10 @@ class MeshPass {
 
   bool Init(std::string* error);
   void Destroy();
-  // Returns the number of meshes drawn.
+  // Returns the number of meshes drawn. `pixelsPerUnit`: screen pixels covered by one world unit
+  // at distance 1 (picks the detail level).
   std::size_t Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
-                   const Atmosphere& atmosphere);
+                   float pixelsPerUnit, const Atmosphere& atmosphere);
 
  private:
   struct Instance {
@@ -36,22 +39,24 @@ class MeshPass {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
   };
+  static constexpr int kBuckets = kPrimitives * 4;  // shape x coarse x mirrored
+  static int Bucket(int shape, bool coarse, bool mirrored) { return (shape * 2 + (coarse ? 1 : 0)) * 2 + (mirrored ? 1 : 0); }
   void Upload(const std::vector<Instance>& all);
-  void DrawRun(int shape, std::size_t first, std::size_t count);
+  void DrawRun(int bucket, std::size_t first, std::size_t count);
 
   GLuint program_ = 0;
   GLint uViewProj_ = -1, uCameraPos_ = -1, uSunDir_ = -1, uSunColor_ = -1, uSkyAmbient_ = -1,
         uGroundAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
-  GpuMesh meshes_[kPrimitives];
+  GpuMesh meshes_[kPrimitives * 2];  // fine, coarse
   GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
-  std::vector<Instance> byShape_[kPrimitives];
-  struct Clear {
+  struct Queued {
     float depth;
-    int shape;
+    int bucket;
     Instance instance;
   };
-  std::vector<Clear> seeThrough_;
+  std::vector<Queued> byBucket_[kBuckets];
+  std::vector<Queued> seeThrough_;
   std::vector<Instance> upload_;
 };
 

@@ -78,31 +78,32 @@ void Disc(Builder& b, float y, float radius, float ny, int segments) {
   }
 }
 
-MeshData Sphere() {
+// `d` is the detail: segments around (and twice the rings from pole to pole of a sphere).
+MeshData Sphere(int d) {
   Builder b;
   std::vector<std::array<float, 4>> profile;
-  const int rings = 14;
+  const int rings = d / 2 + 1;
   for (int r = 0; r <= rings; ++r) {
     const float phi = kPi * float(r) / float(rings);  // 0 at the top
     const float y = std::cos(phi), rad = std::sin(phi);
     profile.push_back({rad * 0.5f, y * 0.5f, rad, y});
   }
-  Lathe(b, profile, 24);
+  Lathe(b, profile, d);
   return b.m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int d) {
   Builder b;
-  Lathe(b, {{{0.5f, 1.0f, 1, 0}}, {{0.5f, -1.0f, 1, 0}}}, 24);
-  Disc(b, 1.0f, 0.5f, 1, 24);
-  Disc(b, -1.0f, 0.5f, -1, 24);
+  Lathe(b, {{{0.5f, 1.0f, 1, 0}}, {{0.5f, -1.0f, 1, 0}}}, d);
+  Disc(b, 1.0f, 0.5f, 1, d);
+  Disc(b, -1.0f, 0.5f, -1, d);
   return b.m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int d) {
   Builder b;
   std::vector<std::array<float, 4>> profile;
-  const int cap = 7;
+  const int cap = d / 4 + 1;
   for (int r = 0; r <= cap; ++r) {  // upper hemisphere, centre y = 0.5
     const float phi = 0.5f * kPi * float(r) / float(cap);
     profile.push_back({0.5f * std::sin(phi), 0.5f + 0.5f * std::cos(phi), std::sin(phi), std::cos(phi)});
@@ -111,16 +112,16 @@ MeshData Capsule() {
     const float phi = 0.5f * kPi + 0.5f * kPi * float(r) / float(cap);
     profile.push_back({0.5f * std::sin(phi), -0.5f + 0.5f * std::cos(phi), std::sin(phi), std::cos(phi)});
   }
-  Lathe(b, profile, 24);
+  Lathe(b, profile, d);
   return b.m;
 }
 
-MeshData Cone() {
+MeshData Cone(int d) {
   Builder b;
   // Side normals lean up by the slope (radius 0.5 over height 1).
   const float nr = 1.0f, ny = 0.5f;
-  Lathe(b, {{{0.0f, 0.5f, nr, ny}}, {{0.5f, -0.5f, nr, ny}}}, 24);
-  Disc(b, -0.5f, 0.5f, -1, 24);
+  Lathe(b, {{{0.0f, 0.5f, nr, ny}}, {{0.5f, -0.5f, nr, ny}}}, d);
+  Disc(b, -0.5f, 0.5f, -1, d);
   return b.m;
 }
 
@@ -134,13 +135,14 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData BuildMesh(engine::Primitive shape) {
+MeshData BuildMesh(engine::Primitive shape, bool coarse) {
+  const int d = coarse ? 8 : 18;
   switch (shape) {
     case engine::Primitive::Cube: return Cube();
-    case engine::Primitive::Sphere: return Sphere();
-    case engine::Primitive::Cylinder: return Cylinder();
-    case engine::Primitive::Capsule: return Capsule();
-    case engine::Primitive::Cone: return Cone();
+    case engine::Primitive::Sphere: return Sphere(d);
+    case engine::Primitive::Cylinder: return Cylinder(coarse ? 8 : 20);
+    case engine::Primitive::Capsule: return Capsule(d);
+    case engine::Primitive::Cone: return Cone(coarse ? 8 : 20);
     case engine::Primitive::Plane: return Plane();
   }
   return Cube();

@@ -20,6 +20,7 @@ struct MeshData {
   std::size_t vertexCount() const { return vertices.size() / 6; }
 };
 
-MeshData BuildMesh(engine::Primitive shape);
+// `coarse`: the low-detail version, for things that cover few pixels.
+MeshData BuildMesh(engine::Primitive shape, bool coarse = false);
 
 }  // namespace gl

@@ -29,6 +29,7 @@ struct Renderer::Parts {
   MeshPass meshes;
   UiDraw uiDraw;
   UiBatch uiBatch;
+  std::vector<UiRectPx> occluders;
   std::unique_ptr<UiPass> uiPass;
 };
 
@@ -80,15 +81,22 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
 
   glm::mat4 viewProj = glm::perspective(glm::radians(40.0f), float(fbW) / float(fbH), 0.1f, 100.0f) *
                        glm::lookAt(glm::vec3(0, 1, 5), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
+  glm::vec3 eye(0, 1, 5);
   engine::Camera* cam = engine::Camera::main();
-  if (cam) viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
-  parts_->sky.Draw(viewProj, atmosphere);
+  if (cam) {
+    viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+    eye = cam->transform().position();
+  }
+  // The UI is laid out first: its opaque panels tell the world where not to draw.
+  parts_->uiBatch.Clear();
+  parts_->uiPass->Build(scene, engine::Time::unscaledTime(), &parts_->uiBatch, &parts_->occluders);
+  parts_->uiDraw.DrawOccluders(parts_->occluders, fbW, fbH);
   stats_.meshes = 0;
   if (cam)
-    stats_.meshes = parts_->meshes.Draw(scene, viewProj, cam->transform().position(), cam->farClip, atmosphere);
+    stats_.meshes = parts_->meshes.Draw(scene, viewProj, eye, cam->farClip,
+                                        0.5f * float(fbH) * cam->ProjectionMatrix()[1][1], atmosphere);
+  parts_->sky.Draw(viewProj, eye, atmosphere);
 
-  parts_->uiBatch.Clear();
-  parts_->uiPass->Build(scene, engine::Time::unscaledTime(), &parts_->uiBatch);
   parts_->uiDraw.Draw(parts_->uiBatch, fbW, fbH);
   stats_.uiQuads = parts_->uiBatch.quadCount();
   // A driver fault shows on the first frames if at all; asking later would stall the web build.

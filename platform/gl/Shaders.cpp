@@ -53,24 +53,45 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const 
 }
 
 // The sky: a gradient by the elevation of the view ray, so the horizon stays where the world's
-// horizon is whatever the camera's pitch.
+// horizon is whatever the camera's pitch. Drawn after the world at the far plane, so only the
+// pixels the world leaves free are coloured; the rows of a strip carry the gradient.
 const char* const kSkyVertexShader = R"(#version 300 es
 precision highp float;
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform float u_rows;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+out vec3 v_color;
+out vec3 v_dir;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  // Two vertices per row, bottom to top of the screen.
+  float row = float(gl_VertexID / 2);
+  vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, row / u_rows * 2.0 - 1.0);
+  // The view ray through this point, kept homogeneous so it interpolates linearly on screen.
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_dir = far.xyz - u_cameraPos * far.w;
+  float e = normalize(v_dir).y;
+  v_color = e > 0.0 ? mix(u_horizon, u_top, pow(smoothstep(0.0, 0.75, e), 0.7))
+                    : mix(u_horizon, u_ground, smoothstep(0.0, 0.25, -e));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+in vec3 v_dir;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
+)";
+
+// The night sky adds stars (only used once the sky has darkened).
+const char* const kSkyStarsFragmentShader = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
+in vec3 v_color;
+in vec3 v_dir;
 uniform float u_stars;
 out vec4 o_color;
 float hash(vec3 p) {
@@ -79,26 +100,19 @@ float hash(vec3 p) {
   return fract((p.x + p.y) * p.z);
 }
 void main() {
-  vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float e = dir.y;
-  vec3 c = e > 0.0 ? mix(u_horizon, u_top, pow(smoothstep(0.0, 0.75, e), 0.7))
-                   : mix(u_horizon, u_ground, smoothstep(0.0, 0.25, -e));
-  if (u_stars > 0.0 && e > 0.05) {
-    vec3 p = dir * 90.0;
-    vec3 cell = floor(p);
-    float h = hash(cell);
-    if (h > 0.93) {
-      float d = length(fract(p) - 0.5);
-      float s = (1.0 - smoothstep(0.03, 0.12, d)) * u_stars * smoothstep(0.05, 0.3, e);
-      c += vec3(s) * (0.6 + 0.4 * fract(h * 17.0));
-    }
-  }
-  o_color = vec4(c, 1.0);
+  vec3 dir = normalize(v_dir);
+  vec3 p = dir * 90.0;
+  float h = hash(floor(p));
+  float d = length(fract(p) - 0.5);
+  float s = step(0.93, h) * (1.0 - smoothstep(0.03, 0.12, d)) * u_stars * smoothstep(0.05, 0.3, dir.y);
+  o_color = vec4(v_color + vec3(s) * (0.6 + 0.4 * fract(h * 17.0)), 1.0);
 }
 )";
 
+// Lit per vertex: a hemisphere ambient, one warm sun, a little specular and rim light; fogged
+// into the horizon colour per pixel so distant hills melt into the sky. Per-vertex lighting
+// keeps the fragment work small, which matters on software rasterisers; the primitives are
+// round enough for it.
 const char* const kMeshVertexShader = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -113,58 +127,50 @@ layout(location = 8) in vec3 i_normal2;
 layout(location = 9) in vec4 i_color;
 layout(location = 10) in vec2 i_params;
 uniform mat4 u_viewProj;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out vec2 v_params;
-void main() {
-  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-  vec4 world = model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
-  v_color = i_color;
-  v_params = i_params;
-  gl_Position = u_viewProj * world;
-}
-)";
-
-// Hemisphere ambient + one warm sun + a little specular and rim, fogged into the horizon
-// colour so distant hills melt into the sky.
-const char* const kMeshFragmentShader = R"(#version 300 es
-precision highp float;
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_params;
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  vec3 base = i_color.rgb;
+  vec3 toEye = u_cameraPos - world.xyz;
+  float dist = length(toEye);
+  vec3 c = base;
+  if (i_params.y < 0.5) {
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    vec3 v = toEye / max(dist, 1e-6);
+    vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+    float ndl = dot(n, u_sunDir);
+    float diffuse = max(ndl, 0.0) * 0.8 + 0.2 * max(ndl * 0.5 + 0.5, 0.0);
+    vec3 h = normalize(u_sunDir + v);
+    float s = i_params.x;
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, s)) * s * 0.5 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18 * clamp(s * 4.0, 0.0, 1.0);
+    c = base * (ambient + u_sunColor * diffuse) + u_sunColor * spec + u_skyAmbient * rim;
+  }
+  v_color = vec4(c, i_color.a);
+  v_world = world.xyz;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+// Fog per pixel: the ground's triangles reach the horizon, too far apart to fog per vertex.
+const char* const kMeshFragmentShader = R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+in vec3 v_world;
+uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;  // start, end distance
 out vec4 o_color;
 void main() {
-  vec3 base = v_color.rgb;
-  vec3 c;
-  float dist = length(u_cameraPos - v_world);
-  if (v_params.y > 0.5) {
-    c = base;
-  } else {
-    vec3 n = normalize(v_normal);
-    vec3 v = normalize(u_cameraPos - v_world);
-    float hemi = n.y * 0.5 + 0.5;
-    vec3 ambient = mix(u_groundAmbient, u_skyAmbient, hemi);
-    float ndl = max(dot(n, u_sunDir), 0.0);
-    float wrap = ndl * 0.8 + 0.2 * max(dot(n, u_sunDir) * 0.5 + 0.5, 0.0);
-    vec3 h = normalize(u_sunDir + v);
-    float s = v_params.x;
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, s)) * s * 0.6 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    c = base * (ambient + u_sunColor * wrap) + u_sunColor * spec + u_skyAmbient * rim;
-  }
-  float fog = smoothstep(u_fog.x, u_fog.y, dist);
-  o_color = vec4(mix(c, u_fogColor, fog), v_color.a);
+  float fog = smoothstep(u_fog.x, u_fog.y, length(v_world - u_cameraPos));
+  o_color = vec4(mix(v_color.rgb, u_fogColor, fog), v_color.a);
 }
 )";
 
@@ -198,83 +204,123 @@ void main() {
 }
 )";
 
-// params: x corner radius (px), y outline width (px; texels for glyphs), z mode, w softness.
-// extra: x radial fill amount (1 = whole), y glyph edge sharpness, z grey-out amount.
-const char* const kUiFragmentShader = R"(#version 300 es
-precision highp float;
-in vec2 v_local;
-in vec2 v_half;
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_outline;
-in vec4 v_params;
-in vec4 v_extra;
-uniform sampler2D u_sprites;
-uniform sampler2D u_font;
-uniform vec2 u_fontTexel;
-out vec4 o_color;
+// The UI fragment programs share the vertex layout. They stay free of branches on purpose:
+// software rasterisers run both sides of a branch, so plain shapes, sprites and glyphs each get
+// their own program (and radial gauges a variant) rather than one program that switches.
+// params: x corner radius (px), y outline width (px; atlas texels for glyphs), z 1 = shadow,
+// w edge softness (px). extra: x radial fill amount, y glyph edge sharpness, z grey-out amount.
+#define LIFTER_UI_COMMON \
+  "#version 300 es\n" \
+  "precision highp float;\n" \
+  "in vec2 v_local;\n" \
+  "in vec2 v_half;\n" \
+  "in vec2 v_uv;\n" \
+  "in vec4 v_color;\n" \
+  "in vec4 v_outline;\n" \
+  "in vec4 v_params;\n" \
+  "in vec4 v_extra;\n" \
+  "out vec4 o_color;\n" \
+  "vec4 greyed(vec4 c) {\n" \
+  "  float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n" \
+  "  return vec4(mix(c.rgb, vec3(l * 0.8 + 0.12 * c.a), v_extra.z), c.a);\n" \
+  "}\n"
 
+namespace {
+
+const char* const kUiWhole = "#define RADIAL_CLIP\n";
+// Radial fill: clockwise from twelve o'clock.
+const char* const kUiRadial =
+    "#define RADIAL_CLIP float a = atan(v_local.x, v_local.y); "
+    "if ((a < 0.0 ? a + 6.2831853 : a) / 6.2831853 > v_extra.x) discard;\n";
+
+// Rounded rectangles (with outline) and soft shadows, from the signed distance to the shape.
+const char* const kUiShapeBody = R"(
 float roundBox(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-
 void main() {
-  float mode = v_params.z;
-  if (v_extra.x < 0.999) {
-    // Radial fill: clockwise from twelve o'clock.
-    float a = atan(v_local.x, v_local.y);
-    float f = (a < 0.0 ? a + 6.2831853 : a) / 6.2831853;
-    if (f > v_extra.x) discard;
-  }
+  RADIAL_CLIP
   vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a);
-  vec4 result;
   vec4 line = vec4(v_outline.rgb * v_outline.a, v_outline.a);
-  if (mode < 0.5) {
-    float d = roundBox(v_local, v_half, v_params.x);
-    float aa = 0.6;  // local coordinates are pixels
-    float cover = 1.0 - smoothstep(-aa, aa, d);
-    vec4 c = fill;
-    if (v_params.y > 0.0) {
-      float inner = 1.0 - smoothstep(-aa, aa, d + v_params.y);
-      c = mix(line, fill, inner);
-    }
-    result = c * cover;
-  } else if (mode < 1.5) {
-    float d = roundBox(v_local, v_half, v_params.x);
-    float cover = 1.0 - smoothstep(-v_params.w, v_params.w, d);
-    result = fill * cover * cover;
-  } else if (mode < 2.5) {
-    result = texture(u_sprites, v_uv) * fill;
-  } else {
-    float sharp = v_extra.y;
-    float cov = texture(u_font, v_uv).r;
-    cov = clamp((cov - 0.5) * sharp + 0.5, 0.0, 1.0);
-    vec4 c = fill * cov;
-    if (v_params.y > 0.0) {
-      vec2 r = u_fontTexel * v_params.y;
-      float o = 0.0;
-      o = max(o, texture(u_font, v_uv + vec2(r.x, 0.0)).r);
-      o = max(o, texture(u_font, v_uv - vec2(r.x, 0.0)).r);
-      o = max(o, texture(u_font, v_uv + vec2(0.0, r.y)).r);
-      o = max(o, texture(u_font, v_uv - vec2(0.0, r.y)).r);
-      o = max(o, texture(u_font, v_uv + r * 0.7071).r);
-      o = max(o, texture(u_font, v_uv - r * 0.7071).r);
-      o = max(o, texture(u_font, v_uv + vec2(r.x, -r.y) * 0.7071).r);
-      o = max(o, texture(u_font, v_uv + vec2(-r.x, r.y) * 0.7071).r);
-      o = clamp(o * 1.5, 0.0, 1.0);
-      c = c + line * o * (1.0 - cov);
-    }
-    result = c;
-  }
-  // Greyed-out controls: desaturate and lighten what was drawn.
-  float grey = v_extra.z;
-  if (grey > 0.0) {
-    float l = dot(result.rgb, vec3(0.299, 0.587, 0.114));
-    result.rgb = mix(result.rgb, vec3(l * 0.8 + 0.12 * result.a), grey);
-  }
-  o_color = result;
+  float d = roundBox(v_local, v_half, v_params.x);
+  float soft = max(v_params.w, 0.6);
+  float cover = 1.0 - smoothstep(-soft, soft, d);
+  cover = mix(cover, cover * cover, v_params.z);
+  float inner = 1.0 - smoothstep(-0.6, 0.6, d + v_params.y);
+  vec4 c = mix(fill, mix(line, fill, inner), step(0.001, v_params.y));
+  o_color = greyed(c * cover);
 }
+)";
+
+const char* const kUiSpriteBody = R"(
+uniform sampler2D u_sprites;
+void main() {
+  RADIAL_CLIP
+  o_color = greyed(texture(u_sprites, v_uv) * vec4(v_color.rgb * v_color.a, v_color.a));
+}
+)";
+
+}  // namespace
+
+const char* const kUiTextFragmentShader = LIFTER_UI_COMMON R"(
+uniform sampler2D u_font;
+void main() {
+  vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a);
+  float cov = clamp((texture(u_font, v_uv).r - 0.5) * v_extra.y + 0.5, 0.0, 1.0);
+  o_color = greyed(fill * cov);
+}
+)";
+
+// Outlined text: the glyph grown by sampling around it.
+const char* const kUiOutlinedTextFragmentShader = LIFTER_UI_COMMON R"(
+uniform sampler2D u_font;
+uniform vec2 u_fontTexel;
+void main() {
+  vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a);
+  vec4 line = vec4(v_outline.rgb * v_outline.a, v_outline.a);
+  float cov = clamp((texture(u_font, v_uv).r - 0.5) * v_extra.y + 0.5, 0.0, 1.0);
+  vec2 r = u_fontTexel * v_params.y;
+  float o = texture(u_font, v_uv + vec2(r.x, 0.0)).r;
+  o = max(o, texture(u_font, v_uv - vec2(r.x, 0.0)).r);
+  o = max(o, texture(u_font, v_uv + vec2(0.0, r.y)).r);
+  o = max(o, texture(u_font, v_uv - vec2(0.0, r.y)).r);
+  o = max(o, texture(u_font, v_uv + r * 0.7071).r);
+  o = max(o, texture(u_font, v_uv - r * 0.7071).r);
+  o = max(o, texture(u_font, v_uv + vec2(r.x, -r.y) * 0.7071).r);
+  o = max(o, texture(u_font, v_uv + vec2(-r.x, r.y) * 0.7071).r);
+  o = clamp(o * 1.5, 0.0, 1.0);
+  o_color = greyed(fill * cov + line * o * (1.0 - cov));
+}
+)";
+
+std::string UiFragmentSource(UiProgram program) {
+  const std::string common = LIFTER_UI_COMMON;
+  switch (program) {
+    case UiProgram::Shape: return common + kUiWhole + kUiShapeBody;
+    case UiProgram::Sprite: return common + kUiWhole + kUiSpriteBody;
+    case UiProgram::RadialShape: return common + kUiRadial + kUiShapeBody;
+    case UiProgram::RadialSprite: return common + kUiRadial + kUiSpriteBody;
+    case UiProgram::Text: return kUiTextFragmentShader;
+    case UiProgram::OutlinedText: return kUiOutlinedTextFragmentShader;
+  }
+  return kUiTextFragmentShader;
+}
+
+#undef LIFTER_UI_COMMON
+
+// Depth-only rectangles under opaque UI panels, so the world is not shaded where it is hidden.
+const char* const kOccluderVertexShader = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 a_pos;
+uniform vec2 u_viewport;
+void main() { gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, -1.0, 1.0); }
+)";
+
+const char* const kOccluderFragmentShader = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(0.0); }
 )";
 
 }  // namespace gl

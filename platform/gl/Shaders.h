@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's GLSL ES 3.00 programs (one set for desktop GL ES and WebGL2) and the helper
 // that compiles and links them.
+#include <cstdint>
 #include <string>
 
 #include <GLES3/gl3.h>
@@ -11,15 +12,20 @@ namespace gl {
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string* error);
 
-// Full-screen sky gradient, drawn first.
+// The sky gradient behind the world; with stars at night.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+extern const char* const kSkyStarsFragmentShader;
 // Instanced, lit primitives.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
-// Batched UI quads: rounded rectangles, shadows, sprites and glyphs.
+// Batched UI quads (see UiFragmentSource below for the fragment programs).
 extern const char* const kUiVertexShader;
-extern const char* const kUiFragmentShader;
+extern const char* const kUiTextFragmentShader;
+extern const char* const kUiOutlinedTextFragmentShader;
+// Depth-only rectangles (pixels) at the near plane.
+extern const char* const kOccluderVertexShader;
+extern const char* const kOccluderFragmentShader;
 
 // Attribute locations shared by the mesh program and the renderer's vertex setup.
 namespace mesh_attr {
@@ -29,9 +35,10 @@ namespace ui_attr {
 constexpr GLuint kPos = 0, kLocal = 1, kHalf = 2, kUv = 3, kColor = 4, kOutline = 5, kParams = 6,
                  kExtra = 7;
 }
-// UI fragment modes (kept in sync with kUiFragmentShader).
-namespace ui_mode {
-constexpr float kShape = 0, kShadow = 1, kSprite = 2, kGlyph = 3;
-}
+// Which UI program draws a quad.
+enum class UiProgram : uint8_t { Shape = 0, Sprite, Text, OutlinedText, RadialShape, RadialSprite };
+constexpr int kUiPrograms = 6;
+// Rounded rectangles and shadows; sprites; glyphs; outlined glyphs; radial-fill variants.
+std::string UiFragmentSource(UiProgram program);
 
 }  // namespace gl

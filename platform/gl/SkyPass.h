@@ -1,5 +1,6 @@
 #pragma once
-// The sky gradient behind everything: one full-screen triangle.
+// The sky gradient behind the world: a full-screen strip drawn at the far plane after the world,
+// with a star-field program for the night sky.
 #include <string>
 
 #include <GLES3/gl3.h>
@@ -13,11 +14,16 @@ class SkyPass {
  public:
   bool Init(std::string* error);
   void Destroy();
-  void Draw(const glm::mat4& viewProj, const Atmosphere& atmosphere);
+  void Draw(const glm::mat4& viewProj, glm::vec3 cameraPos, const Atmosphere& atmosphere);
 
  private:
-  GLuint program_ = 0, vao_ = 0;
-  GLint uInvViewProj_ = -1, uTop_ = -1, uHorizon_ = -1, uGround_ = -1, uStars_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint invViewProj = -1, cameraPos = -1, rows = -1, top = -1, horizon = -1, ground = -1, stars = -1;
+  };
+  bool Build(Program* p, const char* fragment, const char* name, std::string* error);
+  Program day_, night_;
+  GLuint vao_ = 0;
 };
 
 }  // namespace gl

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gl/Shaders.h"
 
 namespace gl {
 namespace {
@@ -21,9 +20,12 @@ glm::vec2 Turn(glm::vec2 p, glm::vec2 pivot, float deg) {
 
 }  // namespace
 
-void UiBatch::Push(const UiLook& look, const Corner (&c)[4], glm::vec2 half, glm::vec4 color, glm::vec4 outline,
-                   glm::vec4 params, glm::vec4 extra) {
+void UiBatch::Push(UiProgram program, const UiLook& look, const Corner (&c)[4], glm::vec2 half, glm::vec4 color,
+                   glm::vec4 outline, glm::vec4 params, glm::vec4 extra) {
   const float k = look.scale;
+  if (runs_.empty() || runs_.back().program != program) runs_.push_back({program, quadCount(), 0});
+  ++runs_.back().quadCount;
+  const bool glyph = program != UiProgram::Shape;
   color = glm::vec4(glm::vec3(color) * look.darken, color.a * look.alpha);
   outline = glm::vec4(glm::vec3(outline) * look.darken, outline.a * look.alpha);
   for (const Corner& corner : c) {
@@ -39,10 +41,9 @@ void UiBatch::Push(const UiLook& look, const Corner (&c)[4], glm::vec2 half, glm
     v.v = corner.uv.y;
     ToBytes(color, v.color);
     ToBytes(outline, v.outline);
-    const bool glyph = params.z == ui_mode::kGlyph;
     v.radius = params.x * k;
     v.outlineWidth = glyph ? params.y : params.y * k;  // glyph outlines are in atlas texels
-    v.mode = params.z;
+    v.shadow = params.z;
     v.softness = params.w * k;
     v.fill = extra.x;
     v.sharp = extra.y;
@@ -67,20 +68,33 @@ void UiBatch::RoundRect(const UiLook& look, const UiRectPx& r, float radius, glm
   const glm::vec2 locals[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
   Corner q[4];
   for (int i = 0; i < 4; ++i) q[i] = {Turn(c + locals[i], pivot, angleDeg), locals[i], {0, 0}};
-  Push(look, q, half, color, outline, {radius, outline.a > 0 ? outlineWidth : 0.0f, ui_mode::kShape, 0},
-       {fillMethod == 3 ? fillAmount : 1.0f, 1, 0, 0});
+  Push(fillMethod == 3 && fillAmount < 1 ? UiProgram::RadialShape : UiProgram::Shape, look, q, half, color, outline,
+       {radius, outline.a > 0 ? outlineWidth : 0.0f, 0, 0}, {fillMethod == 3 ? fillAmount : 1.0f, 1, 0, 0});
 }
 
-void UiBatch::Shadow(const UiLook& look, const UiRectPx& r, float radius, float blur, glm::vec4 color) {
+void UiBatch::Shadow(const UiLook& look, const UiRectPx& r, float radius, float blur, glm::vec4 color, float hole) {
   if (r.size.x <= 0 || r.size.y <= 0 || color.a <= 0) return;
   const glm::vec2 half = r.size * 0.5f, c = r.centre();
   radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   blur = std::max(blur, 1.0f);
   const glm::vec2 lo = -half - blur, hi = half + blur;
-  const glm::vec2 locals[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-  Corner q[4];
-  for (int i = 0; i < 4; ++i) q[i] = {c + locals[i], locals[i], {0, 0}};
-  Push(look, q, half, color, glm::vec4(0), {radius, 0, ui_mode::kShadow, blur}, {1, 1, 0, 0});
+  const glm::vec2 ilo = -half + hole, ihi = half - hole;
+  const auto band = [&](glm::vec2 a, glm::vec2 b) {
+    if (b.x <= a.x || b.y <= a.y) return;
+    const glm::vec2 locals[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    Corner q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {c + locals[i], locals[i], {0, 0}};
+    Push(UiProgram::Shape, look, q, half, color, glm::vec4(0), {radius, 0, 1, blur}, {1, 1, 0, 0});
+  };
+  if (hole <= 0 || ihi.x <= ilo.x || ihi.y <= ilo.y) {
+    band(lo, hi);
+    return;
+  }
+  // A frame of four bands around the hidden middle.
+  band(lo, {hi.x, ilo.y});
+  band({lo.x, ihi.y}, hi);
+  band({lo.x, ilo.y}, {ilo.x, ihi.y});
+  band({ihi.x, ilo.y}, {hi.x, ihi.y});
 }
 
 void UiBatch::Sprite(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::vec4 color, int fillMethod,
@@ -100,7 +114,8 @@ void UiBatch::Sprite(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::v
   const glm::vec2 uvs[4] = {{uv.x, uv.w}, {u1, uv.w}, {u1, vTop}, {uv.x, vTop}};
   Corner q[4];
   for (int i = 0; i < 4; ++i) q[i] = {Turn(c + locals[i], pivot, angleDeg), locals[i], uvs[i]};
-  Push(look, q, half, color, glm::vec4(0), {0, 0, ui_mode::kSprite, 0}, {fillMethod == 3 ? fillAmount : 1.0f, 1, 0, 0});
+  Push(fillMethod == 3 && fillAmount < 1 ? UiProgram::RadialSprite : UiProgram::Sprite, look, q, half, color,
+       glm::vec4(0), {0, 0, 0, 0}, {fillMethod == 3 ? fillAmount : 1.0f, 1, 0, 0});
 }
 
 void UiBatch::Glyph(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::vec4 color, glm::vec4 outline,
@@ -110,7 +125,9 @@ void UiBatch::Glyph(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::ve
   const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
   Corner q[4];
   for (int i = 0; i < 4; ++i) q[i] = {c + locals[i], locals[i], uvs[i]};
-  Push(look, q, half, color, outline, {0, outline.a > 0 ? outlineTexels : 0.0f, ui_mode::kGlyph, 0},
+  const bool outlined = outline.a > 0 && outlineTexels > 0;
+  Push(outlined ? UiProgram::OutlinedText : UiProgram::Text, look, q, half, color, outline,
+       {0, outlined ? outlineTexels : 0.0f, 0, 0},
        {1, sharp, 0, 0});
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The frame's UI geometry: every rounded rectangle, shadow, sprite and glyph becomes one quad in
-// one vertex array, drawn with a single call.
+// one vertex array; neighbouring quads of the same program are drawn with one call.
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "platform/gl/Shaders.h"
 
 namespace gl {
 
@@ -15,7 +17,7 @@ struct UiVertex {
   float u, v;        // texture coordinates
   uint8_t color[4];
   uint8_t outline[4];
-  float radius, outlineWidth, mode, softness;
+  float radius, outlineWidth, shadow, softness;
   float fill, sharp, grey, unused;
 };
 
@@ -34,10 +36,20 @@ struct UiRectPx {
   glm::vec2 centre() const { return min + size * 0.5f; }
 };
 
+// Consecutive quads drawn by one program.
+struct UiRun {
+  UiProgram program;
+  std::size_t firstQuad, quadCount;
+};
+
 class UiBatch {
  public:
-  void Clear() { vertices_.clear(); }
+  void Clear() {
+    vertices_.clear();
+    runs_.clear();
+  }
   const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<UiRun>& runs() const { return runs_; }
   std::size_t quadCount() const { return vertices_.size() / 4; }
 
   // A rounded rectangle (optionally outlined), turned by `angleDeg` about `pivot`.
@@ -45,8 +57,9 @@ class UiBatch {
   void RoundRect(const UiLook& look, const UiRectPx& r, float radius, glm::vec4 color, glm::vec4 outline,
                  float outlineWidth, int fillMethod = 0, float fillAmount = 1, float angleDeg = 0,
                  glm::vec2 pivot = glm::vec2(0));
-  // A soft shadow shaped like the rounded rectangle.
-  void Shadow(const UiLook& look, const UiRectPx& r, float radius, float blur, glm::vec4 color);
+  // A soft shadow shaped like the rounded rectangle. `hole` > 0 leaves out the middle (that far in
+  // from the edges), where an opaque caster hides the shadow anyway.
+  void Shadow(const UiLook& look, const UiRectPx& r, float radius, float blur, glm::vec4 color, float hole = 0);
   // A sprite region (u0, v0 top-left; u1, v1 bottom-right) over the rectangle.
   void Sprite(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::vec4 color, int fillMethod = 0,
               float fillAmount = 1, float angleDeg = 0, glm::vec2 pivot = glm::vec2(0));
@@ -58,9 +71,10 @@ class UiBatch {
   struct Corner {
     glm::vec2 pos, local, uv;
   };
-  void Push(const UiLook& look, const Corner (&c)[4], glm::vec2 half, glm::vec4 color, glm::vec4 outline,
-            glm::vec4 params, glm::vec4 extra);
+  void Push(UiProgram program, const UiLook& look, const Corner (&c)[4], glm::vec2 half, glm::vec4 color,
+            glm::vec4 outline, glm::vec4 params, glm::vec4 extra);
   std::vector<UiVertex> vertices_;
+  std::vector<UiRun> runs_;
 };
 
 }  // namespace gl

@@ -11,13 +11,33 @@
 namespace gl {
 namespace {
 
-GLuint MakeTexture(GLint internalFormat, GLenum format, int w, int h, const void* pixels) {
+// Uploads an image with its mipmap chain, each level a 2x2 box filter of the one above, made
+// here: glGenerateMipmap is slow on software rasterisers and costs start-up time.
+GLuint MakeTexture(GLint internalFormat, GLenum format, int channels, int w, int h, const uint8_t* pixels) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<uint8_t> level(pixels, pixels + std::size_t(w) * h * channels), next;
+  int lw = w, lh = h;
+  for (int l = 0;; ++l) {
+    glTexImage2D(GL_TEXTURE_2D, l, internalFormat, lw, lh, 0, format, GL_UNSIGNED_BYTE, level.data());
+    if (lw == 1 && lh == 1) break;
+    const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+    next.assign(std::size_t(nw) * nh * channels, 0);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int c = 0; c < channels; ++c) {
+          const int x0 = std::min(2 * x, lw - 1), x1 = std::min(2 * x + 1, lw - 1);
+          const int y0 = std::min(2 * y, lh - 1), y1 = std::min(2 * y + 1, lh - 1);
+          const auto at = [&](int xx, int yy) { return int(level[(std::size_t(yy) * lw + xx) * channels + c]); };
+          next[(std::size_t(y) * nw + x) * channels + c] =
+              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+    level.swap(next);
+    lw = nw;
+    lh = nh;
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -28,19 +48,33 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int w, int h, const void
 }  // namespace
 
 bool UiDraw::Init(const Font& font, const SpriteAtlas& sprites, std::string* error) {
-  program_ = BuildProgram(kUiVertexShader, kUiFragmentShader, "ui", error);
-  if (!program_) return false;
-  uViewport_ = glGetUniformLocation(program_, "u_viewport");
-  uFontTexel_ = glGetUniformLocation(program_, "u_fontTexel");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
-  glUniform1i(glGetUniformLocation(program_, "u_font"), 1);
+  const char* names[kUiPrograms] = {"ui shapes", "ui sprites", "ui text", "ui outlined text", "ui radial shapes",
+                                    "ui radial sprites"};
+  for (int i = 0; i < kUiPrograms; ++i) {
+    Program& p = programs_[i];
+    const std::string fragment = UiFragmentSource(static_cast<UiProgram>(i));
+    p.id = BuildProgram(kUiVertexShader, fragment.c_str(), names[i], error);
+    if (!p.id) return false;
+    p.viewport = glGetUniformLocation(p.id, "u_viewport");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_sprites"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "u_font"), 1);
+    glUniform2f(glGetUniformLocation(p.id, "u_fontTexel"), 1.0f / float(font.atlasWidth()), 1.0f / float(font.atlasHeight()));
+  }
   glUseProgram(0);
+  occluderProgram_ = BuildProgram(kOccluderVertexShader, kOccluderFragmentShader, "occluders", error);
+  if (!occluderProgram_) return false;
+  occluderViewport_ = glGetUniformLocation(occluderProgram_, "u_viewport");
+  glGenVertexArrays(1, &occluderVao_);
+  glGenBuffers(1, &occluderVbo_);
+  glBindVertexArray(occluderVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, occluderVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
 
-  spriteTex_ = MakeTexture(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
-  fontTex_ = MakeTexture(GL_R8, GL_RED, font.atlasWidth(), font.atlasHeight(), font.atlas().data());
-  fontTexel_[0] = 1.0f / float(font.atlasWidth());
-  fontTexel_[1] = 1.0f / float(font.atlasHeight());
+  spriteTex_ = MakeTexture(GL_RGBA8, GL_RGBA, 4, sprites.width(), sprites.height(), sprites.pixels().data());
+  fontTex_ = MakeTexture(GL_R8, GL_RED, 1, font.atlasWidth(), font.atlasHeight(), font.atlas().data());
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -72,13 +106,20 @@ bool UiDraw::Init(const Font& font, const SpriteAtlas& sprites, std::string* err
 }
 
 void UiDraw::Destroy() {
-  if (program_) glDeleteProgram(program_);
+  for (Program& p : programs_) {
+    if (p.id) glDeleteProgram(p.id);
+    p = Program{};
+  }
+  if (occluderProgram_) glDeleteProgram(occluderProgram_);
+  if (occluderVao_) glDeleteVertexArrays(1, &occluderVao_);
+  if (occluderVbo_) glDeleteBuffers(1, &occluderVbo_);
+  occluderProgram_ = occluderVao_ = occluderVbo_ = 0;
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (spriteTex_) glDeleteTextures(1, &spriteTex_);
   if (fontTex_) glDeleteTextures(1, &fontTex_);
-  program_ = vao_ = vbo_ = ibo_ = spriteTex_ = fontTex_ = 0;
+  vao_ = vbo_ = ibo_ = spriteTex_ = fontTex_ = 0;
   vertexCapacity_ = indexQuads_ = 0;
 }
 
@@ -97,6 +138,29 @@ void UiDraw::EnsureIndices(std::size_t quads) {
   glBindVertexArray(0);
 }
 
+void UiDraw::DrawOccluders(const std::vector<UiRectPx>& rects, int width, int height) {
+  if (rects.empty()) return;
+  occluderVertices_.clear();
+  for (const UiRectPx& r : rects) {
+    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
+    occluderVertices_.insert(occluderVertices_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glUseProgram(occluderProgram_);
+  glUniform2f(occluderViewport_, float(width), float(height));
+  glBindVertexArray(occluderVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, occluderVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(occluderVertices_.size() * sizeof(float)), occluderVertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(occluderVertices_.size() / 2));
+  glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+}
+
 void UiDraw::Draw(const UiBatch& batch, int width, int height) {
   const std::size_t quads = batch.quadCount();
   if (!quads) return;
@@ -113,15 +177,25 @@ void UiDraw::Draw(const UiBatch& batch, int width, int height) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader writes premultiplied colour
-  glUseProgram(program_);
-  glUniform2f(uViewport_, float(width), float(height));
-  glUniform2f(uFontTexel_, fontTexel_[0], fontTexel_[1]);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, spriteTex_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTex_);
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+  for (Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniform2f(p.viewport, float(width), float(height));
+  }
+  int current = -1;
+  for (const UiRun& run : batch.runs()) {
+    const int program = static_cast<int>(run.program);
+    if (program != current) {
+      glUseProgram(programs_[program].id);
+      current = program;
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(uint32_t)));
+  }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);

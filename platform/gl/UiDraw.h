@@ -2,9 +2,11 @@
 // Uploads the frame's UI quads and draws them in one call over the 3D picture, with the sprite
 // and font atlases bound.
 #include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
+#include "platform/gl/Shaders.h"
 #include "platform/gl/UiBatch.h"
 
 namespace gl {
@@ -17,14 +19,22 @@ class UiDraw {
   bool Init(const Font& font, const SpriteAtlas& sprites, std::string* error);
   void Destroy();
   void Draw(const UiBatch& batch, int width, int height);
+  // Depth at the near plane under opaque panels (before the world is drawn).
+  void DrawOccluders(const std::vector<UiRectPx>& rects, int width, int height);
 
  private:
   void EnsureIndices(std::size_t quads);
 
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, spriteTex_ = 0, fontTex_ = 0;
-  GLint uViewport_ = -1, uFontTexel_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint viewport = -1;
+  };
+  Program programs_[kUiPrograms];
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, spriteTex_ = 0, fontTex_ = 0;
+  GLuint occluderProgram_ = 0, occluderVao_ = 0, occluderVbo_ = 0;
+  GLint occluderViewport_ = -1;
+  std::vector<float> occluderVertices_;
   std::size_t vertexCapacity_ = 0, indexQuads_ = 0;
-  float fontTexel_[2] = {0, 0};
 };
 
 }  // namespace gl

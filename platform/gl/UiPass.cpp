@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -45,10 +46,13 @@ float ZAngle(const engine::Object& o) {
 
 }  // namespace
 
-void UiPass::Build(engine::Scene& scene, double seconds, UiBatch* out) {
+void UiPass::Build(engine::Scene& scene, double seconds, UiBatch* out, std::vector<UiRectPx>* occluders) {
   out_ = out;
+  occluders_ = occluders;
+  if (occluders_) occluders_->clear();
   seconds_ = seconds;
   pixelsPerUnit_ = engine::Canvas::ScaleFactor();
+  minOccluderArea_ = float(engine::Screen::width()) * float(engine::Screen::height()) * 0.02f;
   std::vector<engine::Object*> canvases;
   for (auto& root : scene.roots())
     if (root->activeSelf() && root->GetComponent<engine::Canvas>()) canvases.push_back(root.get());
@@ -57,6 +61,7 @@ void UiPass::Build(engine::Scene& scene, double seconds, UiBatch* out) {
   });
   for (engine::Object* c : canvases) Visit(*c, UiLook{});
   out_ = nullptr;
+  occluders_ = nullptr;
 }
 
 void UiPass::Visit(engine::Object& o, const UiLook& parentLook) {
@@ -113,10 +118,21 @@ void UiPass::DrawImage(engine::Object& o, const UiRectPx& r, float scale, float 
       engine::Log::Warning("sprite '" + img->sprite + "' does not exist; drawing a plain rectangle");
   }
   const float radius = img->cornerRadius * scale;
+  const bool opaque = img->color.a >= 0.999f && fill == 0 && angle == 0;
   if (img->shadow && img->color.a > 0) {
+    const float drop = 7.0f * scale;
     UiRectPx sh = r;
-    sh.min.y -= 7.0f * scale;
-    out_->Shadow(look, sh, radius, 12.0f * scale, glm::vec4(0.1f, 0.08f, 0.2f, 0.32f * img->color.a));
+    sh.min.y -= drop;
+    // Under an opaque caster only the rim of the shadow shows.
+    const float hole = opaque ? radius + drop + 2.0f : 0.0f;
+    out_->Shadow(look, sh, radius, 12.0f * scale, glm::vec4(0.1f, 0.08f, 0.2f, 0.32f * img->color.a), hole);
+  }
+  // Large opaque panels hide the world behind them: remember their inner part.
+  if (opaque && occluders_ && look.scale == 1.0f) {
+    const float inset = radius + 1.0f;
+    UiRectPx inner{r.min + inset, r.size - 2.0f * inset};
+    if (inner.size.x > 0 && inner.size.y > 0 && inner.size.x * inner.size.y >= minOccluderArea_)
+      occluders_->push_back({look.Apply(inner.min), inner.size});
   }
   out_->RoundRect(look, r, radius, img->color, img->outlineColor, img->outlineWidth * scale, fill, img->fillAmount,
                   angle, pivot);

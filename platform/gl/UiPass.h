@@ -11,6 +11,7 @@
 //   Toggle      a switch showing isOn
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gl/TextLayout.h"
 #include "platform/gl/UiBatch.h"
@@ -29,8 +30,9 @@ class SpriteAtlas;
 class UiPass {
  public:
   UiPass(const Font& font, const SpriteAtlas& sprites) : font_(font), sprites_(sprites) {}
-  // `seconds`: real time, for the caret's blink.
-  void Build(engine::Scene& scene, double seconds, UiBatch* out);
+  // `seconds`: real time, for the caret's blink. `occluders` (may be null) receives the parts of
+  // the screen that opaque panels cover completely.
+  void Build(engine::Scene& scene, double seconds, UiBatch* out, std::vector<UiRectPx>* occluders = nullptr);
 
  private:
   void Visit(engine::Object& o, const UiLook& look);
@@ -44,6 +46,8 @@ class UiPass {
   const Font& font_;
   const SpriteAtlas& sprites_;
   UiBatch* out_ = nullptr;
+  std::vector<UiRectPx>* occluders_ = nullptr;
+  float minOccluderArea_ = 0;
   float pixelsPerUnit_ = 1;
   double seconds_ = 0;
   TextLayout layout_;  // reused between labels

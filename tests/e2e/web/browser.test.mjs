@@ -1,0 +1,401 @@
+// The web build in a real browser: headless Chromium (WebGL2 on SwiftShader) loads the page from
+// a local server, and the checks below play it with real mouse clicks, key presses and touches
+// at the widgets' rectangles, reading the game back through Module.lifterCommand.
+//
+//   node tests/e2e/web/browser.test.mjs [WEB_DIR]     (WEB_DIR defaults to build/web/web)
+//
+// Screenshots go to tests/e2e/out/. Any page error or console error not expected by a check
+// fails the run. Exit code 0 when every check passed; last line "web: N passed, M failed".
+import fs from 'node:fs';
+import path from 'node:path';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const outDir = path.resolve(here, '../out');
+
+let lib;
+try {
+  lib = await import('./lib.mjs');
+} catch (e) {
+  console.error(`web: cannot load playwright-core (${e.message}); run "npm install" in tests/e2e/web`);
+  console.log('web: 0 passed, 1 failed');
+  process.exit(1);
+}
+
+let passed = 0;
+let failed = 0;
+const results = [];
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+// ---- page helpers
+
+// Console errors and page errors, with the check that was running; `expect` lets a check
+// name the error lines it provokes on purpose.
+class Watch {
+  constructor() {
+    this.unexpected = [];
+    this.expected = [];
+    this.expectPattern = null;
+  }
+  attach(page, label) {
+    page.on('pageerror', (e) => this.unexpected.push(`${label}: page error: ${e.message}`));
+    page.on('console', (m) => {
+      if (m.type() !== 'error') return;
+      if (this.expectPattern && this.expectPattern.test(m.text())) this.expected.push(m.text());
+      else this.unexpected.push(`${label}: console error: ${m.text()}`);
+    });
+  }
+}
+
+async function load(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, {
+    timeout: 60000,
+  });
+}
+
+async function cmd(page, line) {
+  const answer = await page.evaluate((l) => Module.lifterCommand(l), line);
+  if (answer.startsWith('error:')) throw new Error(`${line}: ${answer}`);
+  return answer;
+}
+
+const frames = (page, n) => page.evaluate((k) => Module.lifterWaitFrames(k), n);
+
+// The centre of a widget in page coordinates (`rect` answers from the canvas's corner).
+async function centreOf(page, name) {
+  const [x, y, w, h] = (await cmd(page, `rect ${name}`)).split(' ').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  check(w > 0 && h > 0, `${name} has no size`);
+  return { x: box.x + x + w / 2, y: box.y + y + h / 2 };
+}
+
+async function power(page) {
+  const p = await cmd(page, 'pref KEY_POWER');
+  return p === '<absent>' ? 0n : BigInt(p);
+}
+
+// A point of the play area: the canvas's middle, between the read-outs on top and the buttons
+// at the bottom.
+async function playPoint(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height * 0.45 };
+}
+
+// Does `act` reach the play area? Its tap restarts the idle countdown (state AfkTime, which only
+// ever counts down otherwise) and a lift adds power. Idle lifting also adds power, so the
+// countdown is what tells a tap apart.
+async function expectLift(page, act, what) {
+  await frames(page, 20);
+  const idleBefore = Number(await cmd(page, 'state AfkTime'));
+  const powerBefore = await power(page);
+  await act();
+  await frames(page, 1);
+  const idleAfter = Number(await cmd(page, 'state AfkTime'));
+  check(idleAfter > idleBefore, `${what} did not reach the play area (idle countdown ${idleBefore} -> ${idleAfter})`);
+  await frames(page, 60);
+  const powerAfter = await power(page);
+  check(powerAfter > powerBefore, `power ${powerBefore} -> ${powerAfter} after ${what}`);
+  return powerAfter;
+}
+
+async function lifterEntries(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (let i = 0; i < localStorage.length; i++) {
+      const k = localStorage.key(i);
+      if (k.startsWith('lifter:')) out[k] = localStorage.getItem(k);
+    }
+    return out;
+  });
+}
+
+// The size in a PNG data URL's header.
+function pngSize(dataUrl) {
+  const bytes = Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64');
+  check(bytes.subarray(1, 4).toString() === 'PNG', 'not a PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+// ---- the run
+
+const webDir = lib.webDir(process.argv[2]);
+fs.mkdirSync(outDir, { recursive: true });
+const server = await lib.serve(webDir);
+const browser = await lib.launchBrowser();
+const watch = new Watch();
+
+async function step(name, fn) {
+  try {
+    await fn();
+    passed++;
+    results.push(`ok    ${name}`);
+  } catch (e) {
+    failed++;
+    results.push(`FAIL  ${name}: ${e.message.split('\n')[0]}`);
+  }
+  console.log(results[results.length - 1]);
+}
+
+try {
+  // A wide desktop window on a high-density screen.
+  const desktop = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
+  // What the store held when a page started loading, before the game read it.
+  await desktop.addInitScript(() => {
+    window.storedPowerAtLoad = localStorage.getItem('lifter:KEY_POWER');
+  });
+  const page = await desktop.newPage();
+  watch.attach(page, 'desktop');
+  let storedPower = 0n;
+
+  await step('the page loads and draws its first frame', async () => {
+    await load(page, server.url);
+    check(await page.locator('#loading').isHidden(), 'the loading indicator is still up');
+    check(await page.locator('#message').isHidden(), 'the page shows a message instead of the game');
+  });
+
+  await step('a wide screen letterboxes the portrait game, drawn at full density', async () => {
+    await frames(page, 2);
+    const c = await page.evaluate(() => {
+      const el = document.getElementById('canvas');
+      const r = el.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height, bw: el.width, bh: el.height };
+    });
+    check(c.h === 800 && c.w === 450, `canvas is ${c.w}x${c.h} CSS px, want 450x800`);
+    check(Math.abs(c.x - (1280 - 450) / 2) <= 1 && c.y === 0, `canvas not centred (at ${c.x},${c.y})`);
+    check(c.bw === 900 && c.bh === 1600, `drawing buffer ${c.bw}x${c.bh}, want 900x1600 (CSS size x 2)`);
+    const shot = await page.evaluate(() => Module.lifterScreenshot());
+    const [w, h] = pngSize(shot);
+    check(w === 900 && h === 1600, `lifterScreenshot is ${w}x${h}`);
+    await page.screenshot({ path: path.join(outDir, 'web-first-launch.png') });
+  });
+
+  await step('first launch by real clicks: body, a typed name, START', async () => {
+    check((await cmd(page, 'visible FirstPanel')) === '1', 'a new player sees no first-launch panel');
+    const audioState = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+    const silentAtFirst = await audioState();
+    let p = await centreOf(page, 'Gender1');
+    await page.mouse.click(p.x, p.y);
+    await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
+                               { timeout: 5000 }).catch(() => {});
+    const heard = await audioState();
+    check(heard === 'running', `audio is '${heard}' after the first click (was '${silentAtFirst}')`);
+    p = await centreOf(page, 'Playername');
+    await page.mouse.click(p.x, p.y);
+    await frames(page, 1);
+    check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'lifter-text'),
+          'clicking the name field does not give the keyboard to the text input');
+    const before = await cmd(page, 'text Playername');
+    for (let i = 0; i < Array.from(before).length; i++) await page.keyboard.press('Backspace');
+    await page.keyboard.type('Ann Lee');  // the space is typed, not a lift
+    await page.keyboard.press('Enter');
+    await frames(page, 1);
+    check((await cmd(page, 'text Playername')) === 'Ann Lee', `name reads '${await cmd(page, 'text Playername')}'`);
+    check(await page.evaluate(() => document.activeElement.id !== 'lifter-text'), 'Enter leaves the text input focused');
+    check((await power(page)) === 0n, 'typing lifted');
+    p = await centreOf(page, 'StartGameBtn');
+    await page.mouse.click(p.x, p.y);
+    await frames(page, 2);
+    check((await cmd(page, 'visible FirstPanel')) === '0', 'START did not close the first-launch panel');
+    check((await cmd(page, 'pref KEY_NAME')) === 'Ann Lee', `stored name '${await cmd(page, 'pref KEY_NAME')}'`);
+  });
+
+  await step('a click on the play area and the Space key lift', async () => {
+    const at = await playPoint(page);
+    await expectLift(page, () => page.mouse.click(at.x, at.y), 'a click on the play area');
+    storedPower = await expectLift(page, () => page.keyboard.press('Space'), 'Space');
+    await page.screenshot({ path: path.join(outDir, 'web-playing.png') });
+  });
+
+  await step('hiding and showing the page pauses and resumes; play goes on', async () => {
+    const setVisibility = (state) =>
+      page.evaluate((s) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+    await setVisibility('hidden');
+    await frames(page, 5);
+    await setVisibility('visible');
+    const at = await playPoint(page);
+    storedPower = await expectLift(page, () => page.mouse.click(at.x, at.y), 'a click after the page came back');
+  });
+
+  await step('the progress is still there after a reload', async () => {
+    await cmd(page, 'setpref WebTestInt int -7');
+    await cmd(page, 'setpref WebTestFloat float 0.1');
+    await cmd(page, 'setpref WebTestText string héllo wörld ✓');
+    // The game keeps lifting by itself, so the stored form is compared within one task.
+    const [inGame, entries] = await page.evaluate(() => {
+      const e = {};
+      for (const k of ['lifter:KEY_POWER', 'lifter:WebTestInt', 'lifter:WebTestFloat']) e[k] = localStorage.getItem(k);
+      return [Module.lifterCommand('pref KEY_POWER'), e];
+    });
+    check(entries['lifter:KEY_POWER'] === `s:${inGame}`, `stored power entry ${entries['lifter:KEY_POWER']}, game has ${inGame}`);
+    check(entries['lifter:WebTestInt'] === 'i:-7', `int entry ${entries['lifter:WebTestInt']}`);
+    check(entries['lifter:WebTestFloat'] === 'f:0.100000001', `float entry ${entries['lifter:WebTestFloat']}`);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+    const atLoad = await page.evaluate(() => window.storedPowerAtLoad);
+    check(atLoad !== null && BigInt(atLoad.slice(2)) >= storedPower, `stored power at load ${atLoad}, had ${storedPower}`);
+    const now = await power(page);
+    check(now >= BigInt(atLoad.slice(2)), `power after reload ${now}, stored ${atLoad}`);
+    check((await cmd(page, 'pref KEY_NAME')) === 'Ann Lee', 'the name is gone');
+    check((await cmd(page, 'pref WebTestInt')) === '-7', 'int changed');
+    check((await cmd(page, 'pref WebTestFloat')) === '0.1', `float reads ${await cmd(page, 'pref WebTestFloat')}`);
+    check((await cmd(page, 'pref WebTestText')) === 'héllo wörld ✓', 'text changed');
+    // A returning player goes straight to normal play.
+    check((await cmd(page, 'visible FirstPanel')) === '0', 'the first-launch panel is back');
+    check((await cmd(page, 'state mode')) === 'NORMAL', 'not in normal play');
+    check((await cmd(page, 'visible normalUI')) === '1', 'the normal play screen is not shown');
+  });
+
+  await step('a full storage quota: one error line, play goes on, nothing stored is damaged', async () => {
+    watch.expected = [];
+    watch.expectPattern = /save store 'localStorage' failed to write/;
+    // Fill the origin's quota to the last character and write a new key in the same task, so
+    // no frame (and no idle lift) comes between.
+    const { filled, before, answer } = await page.evaluate(() => {
+      let chunk = 'x'.repeat(1 << 20);
+      let n = 0;
+      while (chunk.length > 0) {
+        try {
+          localStorage.setItem(`filler:${n}`, chunk);
+          n++;
+        } catch {
+          chunk = chunk.slice(0, chunk.length >> 1);
+        }
+      }
+      const entries = {};
+      for (const k of Object.keys(localStorage)) if (k.startsWith('lifter:')) entries[k] = localStorage.getItem(k);
+      return { filled: n, before: entries, answer: Module.lifterCommand('setpref WebTestNewKey string does not fit') };
+    });
+    check(filled > 0, 'could not fill the storage');
+    check(answer === '', `setpref answered '${answer}'`);
+    const powerBefore = await power(page);
+    const at = await playPoint(page);
+    for (let i = 0; i < 3; i++) await expectLift(page, () => page.mouse.click(at.x, at.y), 'a click on a full store');
+    watch.expectPattern = null;
+    check(watch.expected.length === 1, `${watch.expected.length} error lines for the failed write, want 1`);
+    check((await power(page)) > powerBefore, 'power did not rise in memory');
+    check((await cmd(page, 'pref WebTestNewKey')) === 'does not fit', 'the session lost the value it could not store');
+    const after = await lifterEntries(page);
+    check(JSON.stringify(after) === JSON.stringify(before), 'stored entries changed after the failed write');
+    await page.evaluate(() => {
+      for (const k of Object.keys(localStorage)) if (k.startsWith('filler:')) localStorage.removeItem(k);
+    });
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+    const atLoad = await page.evaluate(() => window.storedPowerAtLoad);
+    check(atLoad === before['lifter:KEY_POWER'], `stored power ${atLoad} after the full quota, was ${before['lifter:KEY_POWER']}`);
+    check((await cmd(page, 'pref KEY_NAME')) === 'Ann Lee', 'the name is gone');
+  });
+  await desktop.close();
+
+  // A phone: touch, portrait, density 3, nothing stored yet.
+  const phone = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const mobile = await phone.newPage();
+  watch.attach(mobile, 'phone');
+
+  await step('a phone: full-screen canvas, the keyboard for the name, taps lift', async () => {
+    await load(mobile, server.url);
+    const c = await mobile.evaluate(() => {
+      const el = document.getElementById('canvas');
+      const r = el.getBoundingClientRect();
+      return { w: r.width, h: r.height, bw: el.width, bh: el.height };
+    });
+    check(c.w === 390 && c.h === 844, `canvas ${c.w}x${c.h} CSS px on a 390x844 phone`);
+    check(c.bw === 1170 && c.bh === 2532, `drawing buffer ${c.bw}x${c.bh}, want 1170x2532`);
+    let p = await centreOf(mobile, 'Playername');
+    await mobile.touchscreen.tap(p.x, p.y);
+    await frames(mobile, 1);
+    const input = await mobile.evaluate(() => {
+      const el = document.activeElement;
+      if (!el || el.id !== 'lifter-text') return null;
+      const r = el.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    check(input !== null, 'tapping the name field does not focus the text input (no keyboard on a phone)');
+    check(Math.abs(input.x - p.x) < 2 && Math.abs(input.y - p.y) < 2, 'the text input is not over the name field');
+    await mobile.keyboard.insertText('Zoë');  // what a phone's keyboard sends
+    await frames(mobile, 1);
+    const name = await cmd(mobile, 'text Playername');
+    check(name.endsWith('Zoë'), `name reads '${name}'`);
+    p = await centreOf(mobile, 'StartGameBtn');
+    await mobile.touchscreen.tap(p.x, p.y);
+    await frames(mobile, 2);
+    check((await cmd(mobile, 'visible FirstPanel')) === '0', 'tapping START did not start');
+    check((await cmd(mobile, 'pref KEY_NAME')).endsWith('Zoë'), 'the typed name was not stored');
+    const at = await playPoint(mobile);
+    await expectLift(mobile, () => mobile.touchscreen.tap(at.x, at.y), 'a tap on the play area');
+    await mobile.screenshot({ path: path.join(outDir, 'web-phone.png') });
+  });
+  await phone.close();
+
+  // A browser that refuses site data (private mode, blocked cookies).
+  const locked = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await locked.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      configurable: true,
+      get() {
+        throw new DOMException('The user denied access to storage', 'SecurityError');
+      },
+    });
+  });
+  const lockedPage = await locked.newPage();
+  watch.attach(lockedPage, 'no storage');
+
+  await step('storage switched off: one error line and the game runs on memory', async () => {
+    watch.expected = [];
+    watch.expectPattern = /localStorage is not available/;
+    await load(lockedPage, server.url);
+    check((await cmd(lockedPage, 'visible FirstPanel')) === '1', 'no first-launch panel');
+    const p = await centreOf(lockedPage, 'StartGameBtn');
+    await lockedPage.mouse.click(p.x, p.y);
+    const at = await playPoint(lockedPage);
+    await expectLift(lockedPage, () => lockedPage.mouse.click(at.x, at.y), 'a click without storage');
+    watch.expectPattern = null;
+    check(watch.expected.length === 1, `${watch.expected.length} error lines, want 1`);
+  });
+  await locked.close();
+
+  // A browser without WebGL2.
+  const old = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await old.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const oldPage = await old.newPage();
+  watch.attach(oldPage, 'no WebGL2');
+
+  await step('without WebGL2 the page says so and loads nothing more', async () => {
+    const served = server.requests.length;
+    await oldPage.goto(server.url);
+    await oldPage.locator('#message').waitFor({ state: 'visible', timeout: 10000 });
+    const title = await oldPage.locator('#message-title').textContent();
+    check(/WebGL 2/.test(title), `message reads '${title}'`);
+    check(await oldPage.locator('#loading').isHidden(), 'the loading indicator is still up');
+    const loaded = server.requests.slice(served).map((r) => r.path);
+    check(!loaded.includes('/lifter.js'), `the game was loaded anyway (${loaded.join(', ')})`);
+    await oldPage.screenshot({ path: path.join(outDir, 'web-no-webgl2.png') });
+  });
+  await old.close();
+
+  await step('no unexpected page or console errors', async () => {
+    check(watch.unexpected.length === 0, watch.unexpected.join(' | '));
+  });
+} catch (e) {
+  failed++;
+  console.log(`FAIL  the run stopped: ${e.message}`);
+} finally {
+  await browser.close().catch(() => {});
+  await server.close();
+}
+
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
