@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Window test: the desktop game in a real X window (Xvfb), driven by real pointer and keyboard
+events (xdotool) at the widgets' rectangles, checked through the automation driver (--script -)
+and on the screenshots it takes.
+
+    window_test.py LIFTER_BINARY [--keep DIR]
+
+Plays a first launch (pick a body, type a name, start), lifts by clicking the play area and by
+Space, sells, and checks power and money in the store, the read-outs on screen and that the
+figure stands where its name label is."""
+import argparse
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pngread  # noqa: E402
+
+SYNC = "pref LIFTER_WINDOW_TEST_SYNC"  # a query with a known answer, to know where answers end
+TIMEOUT = 60.0
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+class Display:
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        with os.fdopen(r, "rb") as f:
+            while not number.endswith(b"\n"):
+                c = f.read(1)
+                if not c:
+                    raise RuntimeError("Xvfb did not start")
+                number += c
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+class Game:
+    def __init__(self, binary, display, data_dir, log_path):
+        env = dict(os.environ, DISPLAY=display)
+        self.log = open(log_path, "w")
+        self.proc = subprocess.Popen(
+            [binary, "--data-dir", data_dir, "--size", "540x960", "--script", "-"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, env=env, text=True, bufsize=1)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def ask(self, command):
+        """Runs one driver command in the window; returns its answer lines."""
+        self.proc.stdin.write(command + "\n" + SYNC + "\n")
+        self.proc.stdin.flush()
+        answer = []
+        deadline = time.time() + TIMEOUT
+        while True:
+            line = self.lines.get(timeout=max(0.1, deadline - time.time()))
+            if line is None:
+                raise RuntimeError(f"the game ended during '{command}'")
+            if line == "<absent>":
+                return answer
+            answer.append(line)
+
+    def one(self, command):
+        answer = self.ask(command)
+        if len(answer) != 1 or answer[0].startswith("error:"):
+            raise RuntimeError(f"'{command}' answered {answer!r}")
+        return answer[0]
+
+    def quit(self):
+        self.proc.stdin.write("quit\n")
+        self.proc.stdin.close()
+        return self.proc.wait(TIMEOUT)
+
+
+class Pointer:
+    """Real X input through xdotool, in the game window's coordinates."""
+
+    def __init__(self, display):
+        self.env = dict(os.environ, DISPLAY=display)
+        out = self._run("search", "--sync", "--onlyvisible", "--name", "^Lifter$")
+        self.window = out.split()[0]
+        geo = self._run("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in geo.split())
+        self.x0, self.y0 = int(values["X"]), int(values["Y"])
+
+    def _run(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True,
+                              text=True, timeout=TIMEOUT).stdout
+
+    def click(self, x, y):
+        self._run("mousemove", str(self.x0 + int(x)), str(self.y0 + int(y)), "click", "1")
+
+    def keys(self, *names):
+        self._run("key", "--delay", "20", *names)
+
+    def type(self, text):
+        self._run("type", "--delay", "20", text)
+
+
+def rect(game, name):
+    x, y, w, h = (float(v) for v in game.one(f"rect {name}").split())
+    return x, y, w, h
+
+
+def click_widget(game, pointer, name):
+    x, y, w, h = rect(game, name)
+    pointer.click(x + w / 2, y + h / 2)
+    game.ask("frames 6")  # the click is handled within a few frames
+
+
+def luminance(p):
+    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+
+
+def distinct_colours(img, step=3):
+    seen = set()
+    for y in range(0, img.height, step):
+        row = img.rows[y]
+        for x in range(0, img.width, step):
+            seen.add(row[x * 4:x * 4 + 3])
+    return len(seen)
+
+
+def warm_share(pixels):
+    """Skin, shorts and singlets: the figure's warm colours against sky, grass and UI blues."""
+    warm = sum(1 for r, g, b in pixels if r > 150 and r > b + 50)
+    return warm / max(1, len(pixels))
+
+
+def text_contrast(pixels):
+    lums = [luminance(p) for p in pixels]
+    return max(lums) - min(lums) if lums else 0
+
+
+def screenshot(game, directory, name):
+    path = os.path.join(directory, name)
+    answer = game.ask(f"screenshot {path}")
+    check(answer == [] and os.path.exists(path), f"screenshot {name} written")
+    return pngread.read(path)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--keep", help="keep the screenshots and logs in this directory")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"{tool} is not installed (Debian packages xvfb, xdotool)", file=sys.stderr)
+            return 2
+
+    work = tempfile.mkdtemp(prefix="lifter-window-")
+    out = args.keep or work
+    os.makedirs(out, exist_ok=True)
+    display = Display()
+    game = None
+    try:
+        game = Game(args.binary, display.name, os.path.join(work, "data"), os.path.join(out, "game.log"))
+        pointer = Pointer(display.name)
+
+        # First launch: the setup panel with a generated name.
+        check(game.one("visible FirstPanel") == "1", "first launch shows the setup panel")
+        name = game.one("text Playername")
+        check(name.startswith("Player_1") and len(name) == 12, f"a generated name is offered ({name})")
+        first = screenshot(game, out, "first-launch.png")
+        check(distinct_colours(first) > 300, "the first-launch frame is not blank")
+
+        click_widget(game, pointer, "Gender2")
+        check(game.one("pref KEY_SEX") == "1", "clicking the girl picks the female body")
+        click_widget(game, pointer, "Gender1")
+        check(game.one("pref KEY_SEX") == "0", "clicking the boy picks the male body")
+
+        click_widget(game, pointer, "Playername")
+        pointer.keys(*(["BackSpace"] * len(name)))
+        pointer.type("Tess O'Lift")
+        game.ask("frames 6")
+        check(game.one("text Playername") == "Tess O'Lift", "the name is typed with the keyboard")
+        pointer.keys("Return")
+        click_widget(game, pointer, "StartGameBtn")
+        game.ask("frames 20")
+        check(game.one("visible FirstPanel") == "0", "START leaves the setup")
+        check(game.one("state mode") == "NORMAL", "the game is in normal play")
+        check(game.one("pref KEY_NAME") == "Tess O'Lift", "the typed name is stored")
+
+        home = screenshot(game, out, "home.png")
+        px, py, pw, ph = rect(game, "Power")
+
+        # Lifting: clicks on the open play area (between the top bar and the cards) and Space.
+        sx, sy, sw, sh = rect(game, "BtnSell")
+        tap_x, tap_y = 540 * 0.5, sy * 0.45
+        for _ in range(6):
+            pointer.click(tap_x, tap_y)
+            game.ask("frames 30")  # one lift at a time: the gauge must empty before the next
+        pointer.keys("space")
+        game.ask("frames 30")
+        power = int(game.one("pref KEY_POWER"))
+        check(power > 0, f"lifting raised the stored power (to {power})")
+        check(game.one("text Power") not in ("", "0"), f"the power read-out shows it ({game.one('text Power')})")
+        lifted = screenshot(game, out, "lifted.png")
+        check(distinct_colours(lifted) > 300, "the home frame is not blank")
+        before, after = home.region(px, py, pw, ph), lifted.region(px, py, pw, ph)
+        check(text_contrast(after) > 80, "the power read-out has visible text where its rect is")
+        check(before != after, "the power read-out changed on screen")
+
+        # The figure stands under its name label.
+        nx, ny, nw, nh = rect(game, "Name")
+        body = lifted.region(nx + nw / 2 - 60, ny + nh, 120, min(260.0, sy - ny - nh))
+        check(warm_share(body) > 0.08, "the figure is drawn under its name label")
+        sky = lifted.region(5, ny + nh + 200, 40, 40)
+        check(warm_share(sky) < warm_share(body), "the figure stands out from the background")
+
+        # Selling turns the power into money.
+        mx, my, mw, mh = rect(game, "Money")
+        click_widget(game, pointer, "BtnSell")
+        game.ask("frames 10")
+        money = int(game.one("pref KEY_MONEY"))
+        check(money > 0, f"selling earned money ({money})")
+        check(int(game.one("pref KEY_POWER")) == 0, "selling used up the power")
+        sold = screenshot(game, out, "sold.png")
+        check(lifted.region(mx, my, mw, mh) != sold.region(mx, my, mw, mh), "the money read-out changed on screen")
+        check(text_contrast(sold.region(mx, my, mw, mh)) > 80, "the money read-out has visible text")
+
+        code = game.quit()
+        game = None
+        check(code == 0, f"the game quits cleanly (exit code {code})")
+    except Exception as e:  # a hang or a crash is a failure with a reason, not a stack of noise
+        failures.append(f"{type(e).__name__}: {e}")
+        print(f"FAIL {type(e).__name__}: {e}")
+    finally:
+        if game is not None:
+            game.proc.kill()
+            game.proc.wait()
+        display.close()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    print(f"{len(failures)} failure(s)" if failures else "window test passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
