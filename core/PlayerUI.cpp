@@ -72,7 +72,10 @@ void PlayerUI::CreateOverlay() {
     engine::Log::Warning("PlayerUI " + object()->name + ": no overlay template configured");
     return;
   }
-  engine::Object* made = UIPrefab(*scene(), canvas->object());
+  // The canvas may keep a layer for figure overlays so that popups are drawn over the labels.
+  engine::Object* parent = canvas->object();
+  if (engine::Object* layer = parent->FindChild("OverlayLayer")) parent = layer;
+  engine::Object* made = UIPrefab(*scene(), parent);
   PlayerUIPanel* panel = made ? made->GetComponentInChildren<PlayerUIPanel>(true) : nullptr;
   if (!panel) {
     engine::Log::Error("PlayerUI " + object()->name + ": the overlay template built no PlayerUIPanel");

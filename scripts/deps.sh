@@ -16,6 +16,8 @@ lifter_packages() {
 lifter_install_packages() {
   local missing=()
   for p in $(lifter_packages "$1"); do
+    # A Node.js from elsewhere (e.g. a distribution that bundles npm) serves as well.
+    case "$p" in nodejs) command -v node >/dev/null && continue ;; npm) command -v npm >/dev/null && continue ;; esac
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

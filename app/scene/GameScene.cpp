@@ -2,18 +2,12 @@
 
 #include "app/scene/FigureTemplates.h"
 #include "app/scene/HomeScreen.h"
-#if __has_include("app/scene/World.h")
 #include "app/scene/World.h"
-#define LIFTER_HAS_WORLD 1
-#endif
 #include "components/audio/ClipSynth.h"
 #include "components/audio/MusicDB.h"
 #include "components/audio/MusicManager.h"
-#if __has_include("components/effects/CameraFraming.h") && __has_include("components/effects/CameraMovement.h")
 #include "components/effects/CameraFraming.h"
 #include "components/effects/CameraMovement.h"
-#define LIFTER_HAS_CAMERA 1
-#endif
 #include "core/GameContent.h"
 #include "core/GameplayManager.h"
 #include "engine/AudioSource.h"
@@ -77,6 +71,8 @@ engine::Object* BuildCanvas(engine::Scene& scene, GameplayManager* gm) {
   button->AddPressListener([ref] {
     if (ref) ref->Tap();
   });
+  // Name and height labels of the figures go here: above the stage, under every screen.
+  scene.CreateObject("OverlayLayer", canvas)->AddComponent<engine::RectTransform>()->Stretch();
   return canvas;
 }
 
@@ -91,9 +87,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   camObject->transform.localPosition = {0, 2.2f, 9};
   camObject->transform.localRotation = engine::LookRotation(glm::vec3(0, 1.2f, 0) - camObject->transform.localPosition);
 
-#ifdef LIFTER_HAS_WORLD
   BuildWorld(scene);
-#endif
   BuildAudio(scene);
 
   engine::Object* scaleObject = scene.CreateObject("ScaleObject");
@@ -130,7 +124,6 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   gm->panelHome = BuildHomeScreen(scene, canvas);
   gmObject->SetActive(true);
 
-#ifdef LIFTER_HAS_CAMERA
   // The camera follows the figure: orbit by dragging, distance by body scale.
   auto* movement = camObject->AddComponent<CameraMovement>();
   movement->cam = camera;
@@ -142,7 +135,4 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   };
   auto* framing = camObject->AddComponent<CameraFraming>();
   framing->bodyScaleProvider = [gmRef]() -> float { return gmRef ? gmRef->scale : 1.0f; };
-#else
-  (void)camera;
-#endif
 }

@@ -244,7 +244,8 @@ void Mountains(engine::Scene& scene, engine::Object* world) {
     const float h = dice.Range(450, 800), w = h * dice.Range(1.3f, 1.8f);
     const vec3 p(r * std::sin(a), 0, r * std::cos(a));
     Prim(scene, range, "Mountain", Primitive::Cone, p + vec3(0, h * 0.5f, 0), {w, h, w}, Hex(0x8D99AE), {}, 0.05f);
-    Prim(scene, range, "Snow", Primitive::Cone, p + vec3(0, h * 0.84f, 0), {w * 0.33f, h * 0.33f, w * 0.33f},
+    // A little wider than the peak it caps, so the two surfaces do not fight over the same depth.
+    Prim(scene, range, "Snow", Primitive::Cone, p + vec3(0, h * 0.84f, 0), {w * 0.35f, h * 0.33f, w * 0.35f},
          Hex(0xFFFFFF), {}, 0.2f);
   }
 }

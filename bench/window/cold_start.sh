@@ -3,26 +3,22 @@
 # spread) of several launches on a fresh data directory. Goal: median <= 300 ms.
 #   bench/window/cold_start.sh [LIFTER_BINARY] [RUNS]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 bin=${1:-build/release/app/lifter}
 runs=${2:-9}
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-# One X server for every run, so its own start-up is not counted.
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+source "$here/xvfb.sh"
+lifter_start_xvfb  # one X server for every run, so its own start-up is not counted
+trap 'kill $LIFTER_XVFB_PID 2>/dev/null || true; rm -rf "$work"' EXIT
 
 echo quit >"$work/quit.txt"
 times=()
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   rm -rf "$work/data" && mkdir "$work/data"
   start=$(date +%s%N)
-  DISPLAY=$display LIFTER_FIRST_FRAME="$work/first.txt" "$bin" --data-dir "$work/data" --script "$work/quit.txt" \
+  LIFTER_FIRST_FRAME="$work/first.txt" "$bin" --data-dir "$work/data" --script "$work/quit.txt" \
     >/dev/null 2>"$work/stderr.txt" || { cat "$work/stderr.txt" >&2; exit 1; }
-  first=$(cat "$work/first.txt")
-  times+=("$(python3 -c "print(f'{$first - $start / 1e6:.1f}')")")
+  times+=("$(python3 -c "print($(cat "$work/first.txt") - $start / 1e6)")")
 done
 python3 - "${times[@]}" <<'PY'
 import statistics, sys

@@ -66,6 +66,8 @@ void CameraFraming::LateUpdate() {
   const float pitch = glm::radians(pitchDegrees);
   ct.SetRotation(engine::LookRotation(ahead * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0)));
   const float reach = glm::length(p);
-  c->nearClip = std::max(0.05f, reach * 0.01f);
+  // Whatever stands between the camera and the figure is cut away: a giant standing in a town
+  // must not vanish behind a tower the camera had to back past.
+  c->nearClip = std::max(std::max(0.05f, reach * 0.01f), reach - 0.5f * height);
   c->farClip = std::max(minFarClip, reach * 6.0f);
 }

@@ -54,20 +54,21 @@ engine::Text* Label(engine::Scene& scene, engine::Object* parent, const std::str
 void BuildScene(engine::Scene& scene) {
   engine::Object* cam = scene.CreateObject("Main Camera");
   cam->AddComponent<engine::Camera>();
-  cam->transform.localPosition = {0, 2.2f, 9};
-  cam->transform.localRotation = engine::LookRotation(glm::vec3(0, 1.4f, 0) - cam->transform.localPosition);
+  // Looking over the stage so the row of primitives shows between the sprites and the buttons.
+  cam->transform.localPosition = {0, 1.9f, 7};
+  cam->transform.localRotation = engine::LookRotation(glm::vec3(0, 2.4f, 0) - cam->transform.localPosition);
   BuildWorld(scene);
   const vec4 colours[6] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.2f, 0.4f, 0.9f, 1},
                            {0.9f, 0.7f, 0.1f, 1}, {0.7f, 0.3f, 0.8f, 1}, {0.2f, 0.8f, 0.8f, 1}};
   for (int i = 0; i < 5; ++i) {  // every closed primitive, in a row on the stage
     engine::Object* o = scene.CreateObject("Primitive" + std::to_string(i));
-    o->transform.localPosition = {-2.0f + float(i), 1.4f, 0};
-    o->transform.localScale = glm::vec3(0.7f);
+    o->transform.localPosition = {-1.25f + 0.5f * float(i), 3.3f, 0};
+    o->transform.localScale = glm::vec3(0.32f);
     o->AddComponent<engine::MeshRenderer>(static_cast<engine::Primitive>(i), colours[i]);
   }
   engine::Object* mirrored = scene.CreateObject("MirroredCube");  // negative scale: still drawn
-  mirrored->transform.localPosition = {2.5f, 0.5f, 0};
-  mirrored->transform.localScale = {-0.6f, 0.6f, 0.6f};
+  mirrored->transform.localPosition = {1.25f, 3.3f, 0};
+  mirrored->transform.localScale = {-0.32f, 0.32f, 0.32f};
   mirrored->AddComponent<engine::MeshRenderer>(engine::Primitive::Cube, colours[5]);
 
   engine::Object* canvas = scene.CreateObject("Canvas");
@@ -77,8 +78,8 @@ void BuildScene(engine::Scene& scene) {
   const auto recipes = gl::SpriteRecipes();
   for (std::size_t i = 0; i <= recipes.size(); ++i) {
     const std::string sprite = i < recipes.size() ? recipes[i].name : "no_such_sprite";
-    auto* img = Panel(scene, canvas, "Sprite_" + sprite, {20.0f + float(i % 10) * 104.0f, 20.0f + float(i / 10) * 104.0f},
-                      {96, 96}, {1, 1, 1, 1}, 0);
+    auto* img = Panel(scene, canvas, "Sprite_" + sprite, {12.0f + float(i % 12) * 88.0f, 12.0f + float(i / 12) * 88.0f},
+                      {84, 84}, {1, 1, 1, 1}, 0);
     img->sprite = sprite;
   }
 
@@ -127,6 +128,7 @@ void BuildScene(engine::Scene& scene) {
   }
   engine::Object* hidden = Panel(scene, canvas, "Hidden", {40, 1700}, {1000, 150}, {1, 0, 1, 1}, 0)->object();
   hidden->SetActive(false);  // must not be drawn
+  Panel(scene, canvas, "ShadowBack", {240, 1690}, {600, 200}, {0.8f, 0.85f, 0.9f, 1}, 0);
   Panel(scene, canvas, "Shadowed", {300, 1720}, {480, 120}, {1, 1, 1, 1}, 30)->shadow = true;
 }
 
@@ -134,6 +136,12 @@ void WriteRects(engine::Scene& scene, const std::string& file) {
   std::ofstream out(file);
   const float k = engine::Canvas::ScaleFactor();
   const float h = float(engine::Screen::height());
+  // Where the primitives' centres land on screen, for the checks to look at.
+  engine::Camera* cam = engine::Camera::main();
+  for (const char* name : {"Primitive0", "Primitive1", "Primitive2", "Primitive3", "Primitive4", "MirroredCube"}) {
+    const glm::vec3 p = cam->WorldToScreenPoint(scene.Find(name)->transform.position());
+    out << name << " " << p.x << " " << h - p.y << " 0 0\n";
+  }
   for (const char* name :
        {"BtnNormal", "BtnPressed", "BtnDisabled", "TextPanel", "LongText", "WeirdText", "WrappedText", "Field",
         "ToggleOff", "ToggleOn", "FillHorizontal", "FillVertical", "FillRadial", "Hidden", "Shadowed",

@@ -41,6 +41,8 @@ class Font {
   int atlasWidth() const { return atlasW_; }
   int atlasHeight() const { return atlasH_; }
   const std::vector<uint8_t>& atlas() const { return atlas_; }
+  // Drops the atlas pixels once they are on the GPU (metrics and glyph boxes stay).
+  void ReleaseAtlas() { std::vector<uint8_t>().swap(atlas_); }
 
  private:
   struct Face;

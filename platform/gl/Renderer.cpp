@@ -58,6 +58,9 @@ bool Renderer::Init(std::string* error) {
     return false;
   }
   parts_->uiPass = std::make_unique<UiPass>(parts_->font, parts_->sprites);
+  // The GL driver has its own copies now.
+  parts_->sprites.ReleasePixels();
+  parts_->font.ReleaseAtlas();
   if (const GLenum e = glGetError(); e != GL_NO_ERROR)
     engine::Log::Warning("renderer set-up left GL error " + std::to_string(e));
   ready_ = true;

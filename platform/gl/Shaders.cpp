@@ -149,9 +149,9 @@ void main() {
     float diffuse = max(ndl, 0.0) * 0.8 + 0.2 * max(ndl * 0.5 + 0.5, 0.0);
     vec3 h = normalize(u_sunDir + v);
     float s = i_params.x;
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, s)) * s * 0.5 * step(0.0, ndl);
+    float shine = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, s)) * s * 0.5 * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18 * clamp(s * 4.0, 0.0, 1.0);
-    c = base * (ambient + u_sunColor * diffuse) + u_sunColor * spec + u_skyAmbient * rim;
+    c = base * (ambient + u_sunColor * diffuse) + u_sunColor * shine + u_skyAmbient * rim;
   }
   v_color = vec4(c, i_color.a);
   v_world = world.xyz;

@@ -25,6 +25,8 @@ class SpriteAtlas {
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::size_t count() const { return regions_.size(); }
+  // Drops the painted pixels once they are on the GPU (the regions stay).
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
  private:
   std::unordered_map<std::string, SpriteRegion> regions_;

@@ -10,6 +10,22 @@ namespace {
 
 constexpr char32_t kEllipsis = 0x2026;
 constexpr float kLineSpacing = 1.12f;
+// No label shows more than this much text even at its smallest size, so longer text is only
+// looked at up to here (from the end when the end is what shows): every frame stays cheap.
+constexpr std::size_t kMaxBytes = 8192;
+
+std::string_view VisiblePart(std::string_view text, bool fromEnd) {
+  if (text.size() <= kMaxBytes) return text;
+  const auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  if (fromEnd) {
+    std::size_t start = text.size() - kMaxBytes;
+    while (start < text.size() && continuation(start)) ++start;
+    return text.substr(start);
+  }
+  std::size_t end = kMaxBytes;
+  while (end > 0 && continuation(end)) --end;
+  return text.substr(0, end);
+}
 
 // What a code point draws as: controls become spaces, so nothing invisible takes no room.
 char32_t Printable(char32_t cp, bool keepNewlines) {
@@ -134,7 +150,7 @@ void LayoutText(const Font& font, std::string_view text, const TextBox& box, con
   out->baseline = box.y;
   if (!(box.w > 0) || !(box.h > 0) || !(style.sizePx > 0)) return;
 
-  std::vector<char32_t> cps = DecodeUtf8(text);
+  std::vector<char32_t> cps = DecodeUtf8(VisiblePart(text, style.keepEnd && !style.wrap));
   for (auto& cp : cps) cp = Printable(cp, style.wrap);
   const float minPx = std::clamp(style.minSizePx, 1.0f, style.sizePx);
   const float bake = Font::kBakePixels;

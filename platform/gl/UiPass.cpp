@@ -147,12 +147,16 @@ void UiPass::EmitGlyphs(const TextLayout& layout, glm::vec4 color, glm::vec4 out
     const float px = std::max(1.5f, sizePx * 0.07f);
     outlineTexels = std::min(px / s, float(Font::kPadding - 1));
   }
+  // Glyph cells carry room for outlines; plain text leaves it out (less to fill), keeping one
+  // texel for filtering.
+  const float pad = outlineTexels > 0 ? 0.0f : float(Font::kPadding - 1);
+  const float du = pad / float(font_.atlasWidth()), dv = pad / float(font_.atlasHeight());
   for (const PlacedGlyph& pg : layout.glyphs) {
     const Glyph& g = *pg.glyph;
     UiRectPx q;
-    q.min = {pg.penX + g.x0 * s, pg.baseline + g.y0 * s};
-    q.size = {(g.x1 - g.x0) * s, (g.y1 - g.y0) * s};
-    out_->Glyph(look, q, {g.u0, g.v0, g.u1, g.v1}, color, outline, outlineTexels, sharp);
+    q.min = {pg.penX + (g.x0 + pad) * s, pg.baseline + (g.y0 + pad) * s};
+    q.size = {(g.x1 - g.x0 - 2 * pad) * s, (g.y1 - g.y0 - 2 * pad) * s};
+    out_->Glyph(look, q, {g.u0 + du, g.v0 + dv, g.u1 - du, g.v1 - dv}, color, outline, outlineTexels, sharp);
   }
 }
 

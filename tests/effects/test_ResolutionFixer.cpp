@@ -33,6 +33,7 @@ TEST_P(ResolutionFixerTest, SetsTheSizeWhenEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResolutionFixerTest,
                          ::testing::Values(ScreenCase{"TallPhone", 1080, 2340, 11.7f},
+                                           ScreenCase{"SlightlyTallerThan9x16", 1080, 2040, 10.2f},
                                            ScreenCase{"Portrait9x16", 1080, 1920, 9.6f},
                                            ScreenCase{"Tablet3x4", 1536, 2048, 9.6f},
                                            ScreenCase{"Landscape", 1920, 1080, 9.6f}),

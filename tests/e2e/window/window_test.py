@@ -84,6 +84,8 @@ class Game:
 
     def one(self, command):
         answer = self.ask(command)
+        if not answer:
+            return ""  # an empty answer prints no line
         if len(answer) != 1 or answer[0].startswith("error:"):
             raise RuntimeError(f"'{command}' answered {answer!r}")
         return answer[0]
@@ -128,6 +130,18 @@ def click_widget(game, pointer, name):
     x, y, w, h = rect(game, name)
     pointer.click(x + w / 2, y + h / 2)
     game.ask("frames 6")  # the click is handled within a few frames
+
+
+def settle(game, query, wanted, tries=30):
+    """The answer to `query` once it equals `wanted` (or after `tries` waits of 10 frames): X
+    events reach a busy machine's window a little later."""
+    answer = game.one(query)
+    for _ in range(tries):
+        if (wanted(answer) if callable(wanted) else answer == wanted):
+            break
+        game.ask("frames 10")
+        answer = game.one(query)
+    return answer
 
 
 def luminance(p):
@@ -188,19 +202,18 @@ def main():
         check(distinct_colours(first) > 300, "the first-launch frame is not blank")
 
         click_widget(game, pointer, "Gender2")
-        check(game.one("pref KEY_SEX") == "1", "clicking the girl picks the female body")
+        check(settle(game, "pref KEY_SEX", "1") == "1", "clicking the girl picks the female body")
         click_widget(game, pointer, "Gender1")
-        check(game.one("pref KEY_SEX") == "0", "clicking the boy picks the male body")
+        check(settle(game, "pref KEY_SEX", "0") == "0", "clicking the boy picks the male body")
 
         click_widget(game, pointer, "Playername")
         pointer.keys(*(["BackSpace"] * len(name)))
+        check(settle(game, "text Playername", "") == "", "Backspace empties the name field")
         pointer.type("Tess O'Lift")
-        game.ask("frames 6")
-        check(game.one("text Playername") == "Tess O'Lift", "the name is typed with the keyboard")
+        check(settle(game, "text Playername", "Tess O'Lift") == "Tess O'Lift", "the name is typed with the keyboard")
         pointer.keys("Return")
         click_widget(game, pointer, "StartGameBtn")
-        game.ask("frames 20")
-        check(game.one("visible FirstPanel") == "0", "START leaves the setup")
+        check(settle(game, "visible FirstPanel", "0") == "0", "START leaves the setup")
         check(game.one("state mode") == "NORMAL", "the game is in normal play")
         check(game.one("pref KEY_NAME") == "Tess O'Lift", "the typed name is stored")
 
@@ -214,9 +227,8 @@ def main():
             pointer.click(tap_x, tap_y)
             game.ask("frames 30")  # one lift at a time: the gauge must empty before the next
         pointer.keys("space")
-        game.ask("frames 30")
-        power = int(game.one("pref KEY_POWER"))
-        check(power > 0, f"lifting raised the stored power (to {power})")
+        power = int(settle(game, "pref KEY_POWER", lambda v: int(v) >= 7))
+        check(power >= 7, f"seven lifts raised the stored power (to {power})")
         check(game.one("text Power") not in ("", "0"), f"the power read-out shows it ({game.one('text Power')})")
         lifted = screenshot(game, out, "lifted.png")
         check(distinct_colours(lifted) > 300, "the home frame is not blank")
@@ -234,8 +246,7 @@ def main():
         # Selling turns the power into money.
         mx, my, mw, mh = rect(game, "Money")
         click_widget(game, pointer, "BtnSell")
-        game.ask("frames 10")
-        money = int(game.one("pref KEY_MONEY"))
+        money = int(settle(game, "pref KEY_MONEY", lambda v: int(v) > 0))
         check(money > 0, f"selling earned money ({money})")
         check(int(game.one("pref KEY_POWER")) == 0, "selling used up the power")
         sold = screenshot(game, out, "sold.png")
