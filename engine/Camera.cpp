@@ -1,5 +1,8 @@
 #include "engine/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Input.h"
@@ -8,11 +11,26 @@
 
 namespace engine {
 
+namespace {
+// Enabled cameras in the order they were enabled; asked every frame, so no scene search.
+std::vector<Camera*>& Enabled() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { Enabled().push_back(this); }
+
+void Camera::OnDisable() {
+  auto& v = Enabled();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 Camera* Camera::main() {
   Scene* s = Scene::Current();
   if (!s) return nullptr;
-  for (Camera* c : s->FindObjectsOfType<Camera>())
-    if (c->isMain && c->isActiveAndEnabled()) return c;
+  for (Camera* c : Enabled())
+    if (c->isMain && c->scene() == s) return c;
   return nullptr;
 }
 

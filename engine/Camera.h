@@ -23,6 +23,10 @@ class Camera : public Component {
   // Screen pixels (origin bottom-left) and, in z, the distance in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

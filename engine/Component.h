@@ -2,6 +2,8 @@
 // Behaviour attached to a scene object, with the engine's life-cycle hooks:
 // Awake (first time the object is active), OnEnable/OnDisable (each activation change),
 // Start (before its first Update), Update, LateUpdate, OnDestroy.
+#include <cstddef>
+
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -48,6 +50,7 @@ class Component : public Lifetime {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;
+  std::size_t sceneIndex_ = 0;  // position in the scene's creation-order list
 };
 
 }  // namespace engine

@@ -68,8 +68,7 @@ void Scene::DestroyComponent(Component* component) {
 }
 
 void Scene::Unregister(Component* c) {
-  for (auto& p : components_)
-    if (p == c) p = nullptr;
+  if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) components_[c->sceneIndex_] = nullptr;
 }
 
 Object* Scene::Find(std::string_view name) const {
@@ -122,7 +121,13 @@ void Scene::Step(float unscaledDelta) {
   routines_.ResumeEndOfFrame();
 
   graveyard_.clear();
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  std::size_t kept = 0;
+  for (Component* c : components_) {
+    if (!c) continue;
+    c->sceneIndex_ = kept;
+    components_[kept++] = c;
+  }
+  components_.resize(kept);
   lifecycle_.erase(std::remove_if(lifecycle_.begin(), lifecycle_.end(),
                                   [](const LifecycleListener& l) { return !l.owner; }),
                    lifecycle_.end());

@@ -69,7 +69,10 @@ class Scene {
 
  private:
   friend class Object;
-  void Register(Component* c) { components_.push_back(c); }
+  void Register(Component* c) {
+    c->sceneIndex_ = components_.size();
+    components_.push_back(c);
+  }
   void Unregister(Component* c);
   void Bury(std::unique_ptr<Object> o) { graveyard_.push_back(std::move(o)); }
 
