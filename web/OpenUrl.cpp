@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
+#include "engine/WebLink.h"
 
 namespace {
 
@@ -20,17 +21,11 @@ EM_JS(int, lifter_open_tab, (const char* url), {
   }
 });
 
-bool IsWebLink(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (head.rfind("http://", 0) != 0 && head.rfind("https://", 0) != 0) return false;
-  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
-}
 
 }  // namespace
 
 bool OpenUrl(const std::string& url) {
-  if (!IsWebLink(url)) {
+  if (!engine::IsWebLink(url)) {
     engine::Log::Warning("open link: not an http(s) link, ignored: '" + url + "'");
     return false;
   }

@@ -11,21 +11,10 @@
 #include <cstring>
 
 #include "engine/Log.h"
-
-namespace {
-
-bool IsWebLink(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (head.rfind("http://", 0) != 0 && head.rfind("https://", 0) != 0) return false;
-  // Control characters have no place in a link and could confuse the opener.
-  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
-}
-
-}  // namespace
+#include "engine/WebLink.h"
 
 bool OpenUrl(const std::string& url) {
-  if (!IsWebLink(url)) {
+  if (!engine::IsWebLink(url)) {
     engine::Log::Warning("open link: not an http(s) link, ignored: '" + url + "'");
     return false;
   }
