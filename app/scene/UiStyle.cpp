@@ -142,15 +142,15 @@ Popup MakePopup(engine::Object* parent, const std::string& name, glm::vec2 cardS
   return {root, card};
 }
 
-engine::Object* Hint(engine::Object* parent, const std::string& name, const HintSpec& spec) {
+engine::Object* Hint(engine::Object* parent, const std::string& name, const HintSpec& hint) {
   engine::Object* root = Stretch(parent, name);
-  if (spec.halo) Icon(root, "Halo", "glow", spec.haloAt, Hex(0xFFE36E, 0.85f));
-  if (spec.arrow) Icon(root, "Arrow", "arrow_up", spec.arrowAt, kSun);
-  engine::Image* bubble = Panel(root, "Bubble", spec.bubble, kSun, 40, true);
+  if (hint.halo) Icon(root, "Halo", "glow", hint.haloAt, Hex(0xFFE36E, 0.85f));
+  if (hint.arrow) Icon(root, "Arrow", "arrow_up", hint.arrowAt, kSun);
+  engine::Image* bubble = Panel(root, "Bubble", hint.bubble, kSun, 40, true);
   bubble->outlineColor = kWhite;
   bubble->outlineWidth = 6;
-  engine::Text* t = Label(bubble->object(), "Text", spec.text, Center(0, 0, spec.bubble.size.x - 40,
-                          spec.bubble.size.y - 20), 44, kInk);
+  engine::Text* t = Label(bubble->object(), "Text", hint.text, Center(0, 0, hint.bubble.size.x - 40,
+                          hint.bubble.size.y - 20), 44, kInk);
   t->wrap = true;
   return root;
 }

@@ -105,6 +105,6 @@ struct HintSpec {
   bool arrow = false;
   At arrowAt;
 };
-engine::Object* Hint(engine::Object* parent, const std::string& name, const HintSpec& spec);
+engine::Object* Hint(engine::Object* parent, const std::string& name, const HintSpec& hint);
 
 }  // namespace UiStyle
