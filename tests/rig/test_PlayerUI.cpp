@@ -322,6 +322,7 @@ struct FeetCase {
   float ft;
   const char* text;
 };
+void PrintTo(const FeetCase& c, std::ostream* os) { *os << c.text; }
 
 class PlayerUIFeetTest : public PlayerUITest, public ::testing::WithParamInterface<FeetCase> {};
 
@@ -335,7 +336,10 @@ TEST_P(PlayerUIFeetTest, HeightReadsInFeetWithTwoDecimals) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, PlayerUIFeetTest,
                          ::testing::Values(FeetCase{5.0f, "5.00 ft"}, FeetCase{17.5f, "17.50 ft"},
-                                           FeetCase{102.43f, "102.43 ft"}, FeetCase{7604.52f, "7604.52 ft"}));
+                                           FeetCase{102.43f, "102.43 ft"}, FeetCase{7604.52f, "7604.52 ft"}),
+                         [](const ::testing::TestParamInfo<FeetCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(PlayerUITest, BestHeightShowsOnlyAtTheRecord) {
   PlayerUI* f = MakeFigure();
