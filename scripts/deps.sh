@@ -7,7 +7,7 @@ set -euo pipefail
 lifter_packages() {
   local build=(build-essential cmake ninja-build pkg-config
     libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
-    libglfw3-dev libgles-dev libegl-dev libopenal-dev libgl1-mesa-dri)
+    libglfw3-dev libgles-dev libegl-dev libopenal-dev libgl1-mesa-dri libegl-mesa0)
   local test=(libgtest-dev libgmock-dev libbenchmark-dev
     emscripten nodejs npm python3 xvfb xauth xdotool chromium imagemagick)
   if [ "${1:-build}" = test ]; then echo "${build[@]}" "${test[@]}"; else echo "${build[@]}"; fi
