@@ -68,6 +68,8 @@ engine::Object* Build(engine::Scene& scene, engine::Object* parent, int tier) {
   const float collar = 0.03f + 0.008f * u;
 
   engine::Object* root = scene.CreateObject(ModelName(tier), parent);
+  // A touch oversized: the dumbbell is what the whole game is about, it must read at a glance.
+  root->transform.localScale = glm::vec3(1.4f);
   const float firstPlate = grip * 0.5f + collar;
   const float outer = firstPlate + float(plates) * (thick + gap);
   const float barEnd = outer + collar + 0.025f;
