@@ -19,8 +19,8 @@ class CameraFraming : public engine::Component {
   float figureHeight = 2.0f;   // world units at body scale 1
   float groundY = 0.0f;        // the figure's feet
   float pitchDegrees = 10.0f;  // how far the camera looks down
-  float feetViewportY = 0.46f;  // where the feet appear (0 = bottom of the screen, 1 = top)
-  float headViewportY = 0.78f;  // where the top of the head appears (the labels go above)
+  float feetViewportY = 0.45f;  // where the feet appear (0 = bottom of the screen, 1 = top)
+  float headViewportY = 0.74f;  // where the top of the head appears (the labels go above)
   float followRate = 5.0f;      // per second; how quickly the distance catches up with the scale
   float minFarClip = 5000.0f;
 
