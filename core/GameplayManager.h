@@ -108,6 +108,14 @@ class GameplayManager : public Singleton<GameplayManager> {
   // Called when the app quits (the analytics quit report plugs in here).
   static std::function<void()> QuitReport;
 
+  // The carried dumbbell as every lift path and card sees it: the stored id's record, or the
+  // list's first one when the save names a dumbbell the list does not have; none before the
+  // first launch (id 0) or without a list.
+  const Item* CarriedItem() const;
+  // The upgrade record for a level: levels past either end of the table use its first or last
+  // record (super boots step one past the stored level; a hand-edited save may be anywhere).
+  const Upgrade* UpgradeAt(int level) const;
+
   // Duel stage.
   void GetPlayerName();
   void BackToNormal();
@@ -118,11 +126,9 @@ class GameplayManager : public Singleton<GameplayManager> {
   void OnDestroy() override;
 
  private:
-  // The upgrade record used for a level, falling back to the table's last record when super
-  // boots would step past the end.
-  const Upgrade* UpgradeAt(int level) const;
   void SetHolderScale(PlayerUI* figure, float bodyScale, const Item* bound);
   void AttachModel(const Item* item, engine::Object* holder, bool scaleByBody);
   void LeftItemOn(PlayerUI* figure);  // the double-hand dumbbell into a figure's left hand
   Messenger::ListenerId itemChangeListener_ = 0;
+  bool afkCountdown_ = false;  // an idle countdown is running; a second start only refreshes it
 };

@@ -1,5 +1,6 @@
 #include "home/PanelHome.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -168,9 +169,13 @@ void PanelHome::ChangeValueMoney() {
   SetText(Money, GameConstant::ConvertIntToString(money), "Money");
   CheckCost();
   CheckCostUpgrade();
+  CheckBuyHint();
+}
+
+void PanelHome::CheckBuyHint() {
   // Until the first card refresh has priced the next dumbbell (BuyId 0), Cost is a
   // placeholder 0 that every balance would "afford": no buy hint on that.
-  if (BuyId != 0 && money >= Cost && GameSave::Tutorial() == 1) SetShown(Tutorial2, true, "Tutorial2");
+  if (BuyId != 0 && GameSave::PlayerMoney() >= Cost && GameSave::Tutorial() == 1) SetShown(Tutorial2, true, "Tutorial2");
 }
 
 void PanelHome::CheckCost() {
@@ -183,7 +188,8 @@ void PanelHome::CheckCostUpgrade() {
 
 uint64_t PanelHome::ShownGainPerLift(const Item& item) const {
   GameplayManager* gm = GameplayManager::Instance();
-  const Upgrade* earn = gm && gm->upgradeData ? gm->upgradeData->GetUpgrade(GameSave::PlayerEarnUpgrade()) : nullptr;
+  // The same record, fallback included, that a lift uses.
+  const Upgrade* earn = gm ? gm->UpgradeAt(GameSave::PlayerEarnUpgrade()) : nullptr;
   if (!earn) {
     engine::Log::Warning("PanelHome: no earn upgrade record for level " +
                          std::to_string(GameSave::PlayerEarnUpgrade()) + "; showing the bare power per lift");
@@ -198,7 +204,7 @@ void PanelHome::OnChangeItem() {
     engine::Log::Warning("PanelHome: no dumbbell list");
     return;
   }
-  const Item* item = gm->listItem->GetItem(GameSave::GetItemCarry());
+  const Item* item = gm->CarriedItem();
   if (!item) return;  // nothing carried yet: the card stays as configured
   if (NowItemImg)
     NowItemImg->sprite = item->ItemSprite;
@@ -214,7 +220,12 @@ void PanelHome::OnBuyItem() {
     engine::Log::Warning("PanelHome: no dumbbell list");
     return;
   }
-  const Item* next = gm->listItem->GetItem(GameSave::GetMaxItemCarry() + 1);
+  // A hand-edited best id may be anywhere in the int range: clamp it to the list first, so the
+  // "next" id cannot overflow.
+  int lastId = 0;
+  for (const Item& i : gm->listItem->listItem) lastId = std::max(lastId, i.ItemId);
+  const int best = std::clamp(GameSave::GetMaxItemCarry(), 0, lastId);
+  const Item* next = gm->listItem->GetItem(best + 1);
   if (!next) {
     // The best dumbbell is owned: Cost and BuyId keep their last values.
     SetShown(NextItem, false, "NextItem");
@@ -230,6 +241,7 @@ void PanelHome::OnBuyItem() {
   SetText(NextItemPowPerLift, GameConstant::ConvertIntToString(ShownGainPerLift(*next)), "NextItemPowPerLift");
   SetText(NextItemCost, GameConstant::ConvertIntToString(Cost), "NextItemCost");
   CheckCost();
+  CheckBuyHint();
 }
 
 void PanelHome::InitFirstTime() {
@@ -276,6 +288,7 @@ void PanelHome::ActLift() { StartCoroutine(FillLift()); }
 
 engine::Routine PanelHome::FillLift() {
   if (LoadTime > 0) co_return;  // a gauge is already running
+  const int run = ++gaugeRun_;
   GameplayManager* gm = GameplayManager::Instance();
   const float total = gm ? gm->GetTimeLiftSpeed() : 0.0f;
   LoadTime = total;
@@ -283,9 +296,12 @@ engine::Routine PanelHome::FillLift() {
     if (LiftingFill) LiftingFill->fillAmount = 1.0f - LoadTime / total;
     LoadTime -= engine::Time::deltaTime();
     co_await engine::NextFrame();
+    // This bar ran out last frame and a tap started the next one before it could end: the
+    // new bar owns LoadTime now (two bars counting it down would let lifts come twice as fast).
+    if (run != gaugeRun_) co_return;
   }
   co_await engine::WaitEndOfFrame();
-  if (LiftingFill) LiftingFill->fillAmount = 0.0f;
+  if (run == gaugeRun_ && LiftingFill) LiftingFill->fillAmount = 0.0f;
 }
 
 void PanelHome::ShowText(const std::string& text) {

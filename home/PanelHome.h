@@ -180,6 +180,10 @@ class PanelHome : public Singleton<PanelHome> {
   static void MissingWidget(const char* what);
   void WireButtons();
   void UpdateSellPulse(uint64_t power, uint64_t money);
+  // Shows the buy hint at tutorial step 1 once the priced next dumbbell is affordable.
+  void CheckBuyHint();
+
+  int gaugeRun_ = 0;  // which FillLift owns LoadTime; an older one that sees a newer run stops
 
   Messenger::ListenerId powListener_ = 0, moneyListener_ = 0, itemListener_ = 0, buyListener_ = 0,
                         multiListener_ = 0;

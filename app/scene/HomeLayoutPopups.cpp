@@ -9,7 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "home/BagPanel.h"
+#include "home/ConfigPanel.h"
 #include "home/PanelHome.h"
+#include "home/RateUs.h"
 
 namespace HomeLayout {
 namespace {
@@ -90,8 +93,13 @@ void BuildRating(engine::Object* parent, PanelHome& home) {
   for (int i = 0; i < 5; ++i) Icon(rate.root, "Star", "star", Center(-260.0f + 130.0f * float(i), 170, 120, 120), kSun);
   engine::Text* t = Label(rate.root, "Text", "Give us five stars on the store!", Center(0, 30, 760, 90), 48, kInk);
   t->wrap = true;
-  Button(rate.root, "btnRate", "RATE", Center(0, -120, 560, 150), kOrange, 72);
-  Button(rate.root, "btnLater", "LATER", Center(0, -275, 420, 120), kCardTint, 46, kInkSoft);
+  engine::Button* rateBtn = Button(rate.root, "btnRate", "RATE", Center(0, -120, 560, 150), kOrange, 72);
+  engine::Button* later = Button(rate.root, "btnLater", "LATER", Center(0, -275, 420, 120), kCardTint, 46, kInkSoft);
+  // Hidden before the component is added: it wires its buttons when first shown, configured.
+  rate.root->SetActive(false);
+  RateUs* r = rate.root->AddComponent<RateUs>();
+  r->btnRate = rateBtn;
+  r->btnLater = later;
 }
 
 // One upgrade row: icon, name, the next level's value, the price on the buy button and the
@@ -121,7 +129,7 @@ void BuildUpgrades(engine::Object* parent, PanelHome& home) {
 void BuildBag(engine::Object* parent, PanelHome& home) {
   Popup bag = MakePopup(parent, "BagPanel", {980, 1440}, 0, "BAG", kPurple);
   home.BagPanel = bag.root;
-  IconButton(bag.root, "CloseBtn", "close", Center(450, 650, 124, 124), kPink);
+  engine::Button* close = IconButton(bag.root, "CloseBtn", "close", Center(450, 650, 124, 124), kPink);
   // The selected dumbbell on top, the grid of all dumbbells ("container") below.
   engine::Object* detail = Panel(bag.root, "Detail", Center(0, 420, 900, 360), kCardTint, 40)->object();
   engine::Image* well = Panel(detail, "SelectedWell", Anchored({0.0f, 0.5f}, 24, 0, 220, 220), kWhite, 44);
@@ -138,25 +146,39 @@ void BuildBag(engine::Object* parent, PanelHome& home) {
   Label(cost->object(), "SelectedCost", "0", Anchored({0.0f, 0.5f}, 100, 0, 280, 70), 52, kWhite, engine::TextAlign::Left);
   IconButton(detail, "AdsBtn", "icon_ad", Anchored({1.0f, 0.0f}, -24, 30, 150, 130), kSky);
   Rect(bag.root, "container", Center(0, -250, 900, 900));
+  bag.root->SetActive(false);
+  BagPanel* panel = bag.root->AddComponent<BagPanel>();
+  panel->CloseBtn = close;
 }
 
 void BuildSettings(engine::Object* parent, PanelHome& home) {
   Popup cfg = MakePopup(parent, "configPanel", {860, 900}, 0, "SETTINGS", kSky);
   home.configPanel = cfg.root;
-  IconButton(cfg.root, "CloseBtn", "close", Center(400, 380, 124, 124), kPink);
+  engine::Button* close = IconButton(cfg.root, "CloseBtn", "close", Center(400, 380, 124, 124), kPink);
   const char* rows[][2] = {{"Music", "tog_Music"}, {"Sound", "tog_Sound"}};
+  engine::Toggle* switches[2] = {};
   for (int i = 0; i < 2; ++i) {
     const float y = 170.0f - 190.0f * float(i);
     engine::Object* row = Panel(cfg.root, std::string(rows[i][0]) + "Row", Center(0, y, 760, 160), kCardTint, 40)->object();
     Label(row, "Label", rows[i][0], Anchored({0.0f, 0.5f}, 40, 0, 400, 80), 58, kInk, engine::TextAlign::Left);
-    Switch(row, rows[i][1], Anchored({1.0f, 0.5f}, -40, 0, 220, 120));
+    switches[i] = Switch(row, rows[i][1], Anchored({1.0f, 0.5f}, -40, 0, 220, 120));
   }
   // Developer widgets: hidden whenever the settings are shown.
-  Input(cfg.root, "pow", Center(-200, -180, 340, 120));
-  Input(cfg.root, "money", Center(-200, -310, 340, 120));
-  Button(cfg.root, "GetPow", "+POW", Center(200, -180, 300, 120), kOrange, 44);
-  Button(cfg.root, "GetMoney", "+MONEY", Center(200, -310, 300, 120), kOrange, 44);
-  Label(cfg.root, "test", "", Center(0, -405, 760, 50), 30, kInkSoft);
+  engine::InputField* pow = Input(cfg.root, "pow", Center(-200, -180, 340, 120));
+  engine::InputField* money = Input(cfg.root, "money", Center(-200, -310, 340, 120));
+  engine::Button* getPow = Button(cfg.root, "GetPow", "+POW", Center(200, -180, 300, 120), kOrange, 44);
+  engine::Button* getMoney = Button(cfg.root, "GetMoney", "+MONEY", Center(200, -310, 300, 120), kOrange, 44);
+  engine::Text* test = Label(cfg.root, "test", "", Center(0, -405, 760, 50), 30, kInkSoft);
+  cfg.root->SetActive(false);
+  ConfigPanel* panel = cfg.root->AddComponent<ConfigPanel>();
+  panel->CloseBtn = close;
+  panel->tog_Music = switches[0];
+  panel->tog_Sound = switches[1];
+  panel->pow = pow;
+  panel->money = money;
+  panel->GetPow = getPow;
+  panel->GetMoney = getMoney;
+  panel->test = test;
 }
 
 }  // namespace

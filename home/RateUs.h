@@ -1,0 +1,23 @@
+#pragma once
+// The rating prompt. "Later" shrinks it away and hides it for the rest of the launch without
+// storing anything; "rate" stores the answer at once (the prompt never comes back) and leaves
+// the popup up for the player to close with "later".
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+class RateUs : public engine::Component {
+ public:
+  static constexpr float kLaterSeconds = 0.2f;
+
+  engine::Ref<engine::Button> btnLater, btnRate;
+  engine::Ref<engine::Image> background;
+
+  void Show();
+  void Later();
+  void Rate();
+
+ protected:
+  void Awake() override;
+};
