@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,8 @@
 
 namespace {
 
-using nlohmann::json;
-using nlohmann::ordered_json;
+// Ordered, so that the members the game does not know can be written back where they stood.
+using json = nlohmann::ordered_json;
 
 // ---- reading ----
 
@@ -75,6 +76,7 @@ class Reader {
       Fail(where, std::string("member \"") + name + "\" is missing");
       return nullptr;
     }
+    read_.insert(&*it);
     return &*it;
   }
 
@@ -148,11 +150,42 @@ class Reader {
   }
 
   bool Record(const json& rec, const std::string& where) {
+    read_.insert(&rec);
     return rec.is_object() || Fail(where, "must be a JSON object");
   }
 
+  // The JSON text of what the typed accesses did not read, in the form Merge takes back; empty
+  // when they read everything.
+  std::string Unread(const json& doc) {
+    read_.insert(&doc);
+    json kept;
+    return KeepUnread(doc, &kept) ? kept.dump() : std::string();
+  }
+
  private:
+  // Copies what was not read and puts null in place of each value that was, keeping lists and
+  // records that were read only for the unread members inside them (a record with none becomes
+  // null). Returns whether anything was left.
+  bool KeepUnread(const json& v, json* out) const {
+    if (!read_.count(&v)) {
+      *out = v;
+      return true;
+    }
+    bool any = false;
+    if (v.is_object()) {
+      *out = json::object();
+      for (auto it = v.begin(); it != v.end(); ++it)
+        any |= KeepUnread(it.value(), &(*out)[it.key()]);
+    } else if (v.is_array()) {
+      *out = json::array();
+      for (const json& e : v) any |= KeepUnread(e, &out->emplace_back());
+    }
+    if (!any) *out = nullptr;
+    return any;
+  }
+
   std::string* error_;
+  std::unordered_set<const json*> read_;  // every value a typed access has read
 };
 
 std::string At(const char* list, std::size_t i) {
@@ -185,42 +218,64 @@ double ShortFloat(float f) {
   return static_cast<double>(f);
 }
 
-std::string Dump(const ordered_json& j) {
-  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// Puts what Reader::Unread kept back around our members: the file's own order first, then what
+// it did not have; a record keeps the unread members of the record at its position.
+json Merge(json ours, const json& kept) {
+  if (ours.is_object() && kept.is_object()) {
+    json out = json::object();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+      const auto mine = ours.find(it.key());
+      out[it.key()] = mine == ours.end() ? it.value() : Merge(std::move(*mine), it.value());
+    }
+    for (auto it = ours.begin(); it != ours.end(); ++it)
+      if (!out.contains(it.key())) out[it.key()] = std::move(it.value());
+    return out;
+  }
+  if (ours.is_array() && kept.is_array())
+    for (std::size_t i = 0; i < ours.size() && i < kept.size(); ++i)
+      ours[i] = Merge(std::move(ours[i]), kept[i]);
+  return ours;
 }
 
-using Members = std::vector<std::pair<const char*, ordered_json>>;
-using Lists = std::vector<std::pair<const char*, std::vector<ordered_json>>>;
+using Members = std::vector<std::pair<const char*, json>>;
+using Lists = std::vector<std::pair<const char*, std::vector<json>>>;
 
-std::string WriteAsset(const Members& members, const Lists& lists) {
-  std::string out = "{\n";
-  bool first = true;
-  auto next = [&](const char* name) {
-    if (!first) out += ",\n";
-    first = false;
-    out += "  " + Dump(ordered_json(name)) + ": ";
-  };
-  for (const auto& [name, value] : members) {
-    next(name);
-    out += Dump(value);
+// One member per line and, in the record lists, one record per line.
+std::string WriteAsset(const Members& members, const Lists& lists, const std::string& keptJson) {
+  json doc = json::object();
+  for (const auto& [name, value] : members) doc[name] = value;
+  for (const auto& [name, records] : lists) doc[name] = records;
+  if (!keptJson.empty()) {
+    const json kept = json::parse(keptJson, nullptr, /*allow_exceptions=*/false);
+    if (!kept.is_discarded()) doc = Merge(std::move(doc), kept);
   }
-  for (const auto& [name, records] : lists) {
-    next(name);
-    if (records.empty()) {
-      out += "[]";
+  auto isList = [&](const std::string& name) {
+    for (const auto& list : lists)
+      if (name == list.first) return true;
+    return false;
+  };
+  std::string out = "{\n";
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it != doc.begin()) out += ",\n";
+    out += "  " + Dump(json(it.key())) + ": ";
+    const json& value = it.value();
+    if (!isList(it.key()) || !value.is_array() || value.empty()) {
+      out += Dump(value);
       continue;
     }
     out += "[\n";
-    for (std::size_t i = 0; i < records.size(); ++i)
-      out += "    " + Dump(records[i]) + (i + 1 < records.size() ? ",\n" : "\n");
+    for (std::size_t i = 0; i < value.size(); ++i)
+      out += "    " + Dump(value[i]) + (i + 1 < value.size() ? ",\n" : "\n");
     out += "  ]";
   }
   out += "\n}\n";
   return out;
 }
 
-ordered_json Record(std::initializer_list<std::pair<const char*, ordered_json>> fields) {
-  ordered_json r = ordered_json::object();
+json Record(std::initializer_list<std::pair<const char*, json>> fields) {
+  json r = json::object();
   for (const auto& [name, value] : fields) r[name] = value;
   return r;
 }
@@ -261,6 +316,7 @@ bool Read(std::string_view text, ListItem* out, std::string* error) {
   if (asset.listItem.size() < 2)
     return r.Fail("listItem", "needs at least 2 dumbbells, has " +
                                   std::to_string(asset.listItem.size()));
+  asset.keptJson = r.Unread(doc);
   *out = std::move(asset);
   return true;
 }
@@ -290,6 +346,7 @@ bool Read(std::string_view text, UpgradeData* out, std::string* error) {
     asset.ListUpgrade.push_back(up);
   }
   if (asset.ListUpgrade.empty()) return r.Fail("ListUpgrade", "needs at least one level");
+  asset.keptJson = r.Unread(doc);
   *out = std::move(asset);
   return true;
 }
@@ -314,7 +371,7 @@ bool Read(std::string_view text, ScaleData* out, std::string* error) {
     if (!r.Record(rec, where) || !r.Float(rec, where, "Hip", &s.Hip) ||
         !r.Float(rec, where, "Head", &s.Head) || !r.Int(rec, where, "Data", &s.Data))
       return false;
-    if (s.Data < 1 || s.Data > 4)
+    if (!ScaleData::IsBodyVariant(s.Data))
       return r.Fail(where, "Data is " + std::to_string(s.Data) + ", expected a body variant 1..4");
     asset.ListScale.push_back(s);
   }
@@ -328,6 +385,7 @@ bool Read(std::string_view text, ScaleData* out, std::string* error) {
       return false;
     asset.ListChar.push_back(std::move(c));
   }
+  asset.keptJson = r.Unread(doc);
   *out = std::move(asset);
   return true;
 }
@@ -345,7 +403,7 @@ bool Read(std::string_view text, GameData* out, std::string* error) {
 }
 
 std::string Write(const ListItem& asset) {
-  std::vector<ordered_json> records;
+  std::vector<json> records;
   for (const Item& it : asset.listItem)
     records.push_back(Record({{"ItemId", it.ItemId},
                               {"ItemName", it.ItemName},
@@ -357,11 +415,11 @@ std::string Write(const ListItem& asset) {
   return WriteAsset({{"_cost", asset._cost},
                      {"_PowPerLift", asset._PowPerLift},
                      {"InstanceShowInfoBoxField", asset.InstanceShowInfoBoxField}},
-                    {{"listItem", records}});
+                    {{"listItem", records}}, asset.keptJson);
 }
 
 std::string Write(const UpgradeData& asset) {
-  std::vector<ordered_json> records;
+  std::vector<json> records;
   for (const Upgrade& u : asset.ListUpgrade)
     records.push_back(Record({{"LiftSpeed", ShortFloat(u.LiftSpeed)},
                               {"EarnBonus", ShortFloat(u.EarnBonus)},
@@ -372,27 +430,27 @@ std::string Write(const UpgradeData& asset) {
                      {"_offlineBonus", asset._offlineBonus},
                      {"_Cost", asset._Cost},
                      {"InstanceShowInfoBoxField", asset.InstanceShowInfoBoxField}},
-                    {{"ListUpgrade", records}});
+                    {{"ListUpgrade", records}}, asset.keptJson);
 }
 
 std::string Write(const ScaleData& asset) {
-  std::vector<ordered_json> steps;
+  std::vector<json> steps;
   for (const Scale& s : asset.ListScale)
     steps.push_back(
         Record({{"Hip", ShortFloat(s.Hip)}, {"Head", ShortFloat(s.Head)}, {"Data", s.Data}}));
-  std::vector<ordered_json> chars;
+  std::vector<json> chars;
   for (const GenChar& c : asset.ListChar)
     chars.push_back(Record({{"type", c.type}, {"sex", c.sex}, {"prefab", c.prefab}}));
   return WriteAsset({{"_hipList", asset._hipList},
                      {"_headList", asset._headList},
                      {"_dataList", asset._dataList},
                      {"InstanceShowInfoBoxField", asset.InstanceShowInfoBoxField}},
-                    {{"ListScale", steps}, {"ListChar", chars}});
+                    {{"ListScale", steps}, {"ListChar", chars}}, asset.keptJson);
 }
 
 std::string Write(const GameData& asset) {
   return WriteAsset(
-      {{"BaseLiftSpeed", ShortFloat(asset.BaseLiftSpeed)}, {"PVPTime", asset.PVPTime}}, {});
+      {{"BaseLiftSpeed", ShortFloat(asset.BaseLiftSpeed)}, {"PVPTime", asset.PVPTime}}, {}, "");
 }
 
 }  // namespace ContentJson

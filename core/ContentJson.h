@@ -4,6 +4,9 @@
 // Rules every change must keep:
 // - Each file holds the designer's column strings, the warning flag and the converted records,
 //   members in the order written below (the writer keeps that order so diffs stay small).
+// - Members not listed below (a designer's "_comment", a "note" on a record) are not read, but
+//   an asset read from a file keeps them and writes them back in the file's own member order; a
+//   record's ones stay with the record at the same position. GameData keeps none.
 // - u64 values (Cost, PowPerLift) are decimal strings: JSON numbers lose precision past 2^53.
 // - Floats are JSON numbers written with the fewest digits that read back to the same float.
 // - Records are written one per line.
@@ -24,7 +27,7 @@
 //
 // Reading is strict: a missing member, a wrong type, dumbbell ids that do not run 1..N in list
 // order, fewer than two dumbbells, an empty upgrade or shape table, or a body variant outside
-// 1..4 is an error (the game relies on each of these). Unknown members are ignored.
+// 1..4 is an error (the game relies on each of these).
 #include <string>
 #include <string_view>
 

@@ -8,20 +8,26 @@
 
 namespace {
 
-// Splits the comma-free text at every blank; consecutive blanks give empty pieces.
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Splits the comma-free text at every separator; consecutive separators give empty pieces,
+// which add nothing.
 template <typename T, typename ParseFn>
-std::vector<T> ParseColumn(std::string_view text, ParseFn parse) {
+std::vector<T> ParseColumn(std::string_view text, ParseFn parse, std::string* unreadable) {
   std::string clean;
   clean.reserve(text.size());
   for (char c : text)
     if (c != ',') clean += c;
+  if (unreadable) unreadable->clear();
   std::vector<T> out;
   std::size_t start = 0;
   while (start <= clean.size()) {
-    std::size_t end = clean.find(' ', start);
-    if (end == std::string::npos) end = clean.size();
+    std::size_t end = start;
+    while (end < clean.size() && !IsSeparator(clean[end])) ++end;
+    const std::string_view piece = std::string_view(clean).substr(start, end - start);
     T value{};
-    if (parse(std::string_view(clean).substr(start, end - start), &value)) out.push_back(value);
+    if (parse(piece, &value)) out.push_back(value);
+    else if (unreadable && unreadable->empty() && !piece.empty()) *unreadable = piece;
     start = end + 1;
   }
   return out;
@@ -107,14 +113,16 @@ std::string GameConstant::ConvertIntToString(uint64_t n) {
   return std::to_string(n / 1'000'000'000'000'000'000ULL) + "BB";
 }
 
-std::vector<int> GameConstant::stringToIntArray(std::string_view text) {
-  return ParseColumn<int>(text, ParseWhole<int>);
+std::vector<int> GameConstant::stringToIntArray(std::string_view text, std::string* unreadable) {
+  return ParseColumn<int>(text, ParseWhole<int>, unreadable);
 }
 
-std::vector<float> GameConstant::stringToFloatArray(std::string_view text) {
-  return ParseColumn<float>(text, ParseFloat);
+std::vector<float> GameConstant::stringToFloatArray(std::string_view text,
+                                                    std::string* unreadable) {
+  return ParseColumn<float>(text, ParseFloat, unreadable);
 }
 
-std::vector<uint64_t> GameConstant::stringToUlongArray(std::string_view text) {
-  return ParseColumn<uint64_t>(text, ParseWhole<uint64_t>);
+std::vector<uint64_t> GameConstant::stringToUlongArray(std::string_view text,
+                                                       std::string* unreadable) {
+  return ParseColumn<uint64_t>(text, ParseWhole<uint64_t>, unreadable);
 }

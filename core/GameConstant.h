@@ -40,11 +40,17 @@ struct GameConstant {
   // is dropped, never rounded.
   static std::string ConvertIntToString(uint64_t n);
 
-  // Designer column parsers: commas are dropped, the text is split at every blank (U+0020) and
-  // each piece that reads as a number of the element type is kept, in order. A piece is skipped
-  // when it is empty, has trailing junk or does not fit the type; int and float take an optional
-  // leading '-', u64 takes no sign. Floats use '.' as the decimal point whatever the locale.
-  static std::vector<int> stringToIntArray(std::string_view text);
-  static std::vector<float> stringToFloatArray(std::string_view text);
-  static std::vector<uint64_t> stringToUlongArray(std::string_view text);
+  // Designer column parsers: commas are dropped, the text is split at every blank, tab, CR and
+  // LF, and each piece that reads as a number of the element type is kept, in order. Empty
+  // pieces add nothing; any other piece that does not read (trailing junk, a number that does not
+  // fit the type) is skipped, and the first one is put in *unreadable when it is given (cleared
+  // when every piece reads) so the converts can refuse the column. int and float take an
+  // optional leading '-', u64 takes no sign. Floats use '.' as the decimal point whatever the
+  // locale.
+  static std::vector<int> stringToIntArray(std::string_view text,
+                                           std::string* unreadable = nullptr);
+  static std::vector<float> stringToFloatArray(std::string_view text,
+                                               std::string* unreadable = nullptr);
+  static std::vector<uint64_t> stringToUlongArray(std::string_view text,
+                                                  std::string* unreadable = nullptr);
 };

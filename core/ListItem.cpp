@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "core/GameConstant.h"
 #include "engine/Log.h"
@@ -13,8 +14,22 @@ const Item* ListItem::GetItem(int id) const {
 }
 
 bool ListItem::Convert() {
-  const std::vector<uint64_t> cost = GameConstant::stringToUlongArray(_cost);
-  const std::vector<uint64_t> pow = GameConstant::stringToUlongArray(_PowPerLift);
+  std::string bad[2];
+  const std::vector<uint64_t> cost = GameConstant::stringToUlongArray(_cost, &bad[0]);
+  const std::vector<uint64_t> pow = GameConstant::stringToUlongArray(_PowPerLift, &bad[1]);
+  // A typo must not shift the values after it onto the wrong dumbbells.
+  static constexpr const char* kColumns[2] = {"_cost", "_PowPerLift"};
+  bool unreadable = false;
+  for (int i = 0; i < 2; ++i)
+    if (!bad[i].empty()) {
+      engine::Log::Error(std::string("ListItem convert: ") + kColumns[i] + " holds \"" + bad[i] +
+                         "\", which is not a whole number of 0 or more");
+      unreadable = true;
+    }
+  if (unreadable) {
+    InstanceShowInfoBoxField = true;
+    return false;
+  }
   // Empty columns would leave nothing to repeat, so they are refused like unequal ones.
   if (cost.size() != pow.size() || cost.empty()) {
     engine::Log::Warning("ListItem convert: _cost has " + std::to_string(cost.size()) +

@@ -21,13 +21,21 @@ struct ScaleData {
   bool InstanceShowInfoBoxField = false;
   std::vector<Scale> ListScale;  // index = shape step = power / 10
   std::vector<GenChar> ListChar;
+  // Members of the file this was read from that the asset has no field for (a designer's
+  // comment, a note on a record), kept so that saving writes them back; the form is
+  // ContentJson's own. Empty when there were none.
+  std::string keptJson;
 
   // The step clamped into [0, count - 1]. An empty table (refused by the content loader) yields
   // a neutral shape and a warning instead of a crash.
   const Scale& GetScale(int level) const;
 
+  // The body model variants there are (Scale::Data); the loader refuses any other.
+  static bool IsBodyVariant(int data) { return data >= 1 && data <= 4; }
+
   // Authoring: rebuilds ListScale, one step per hip value. Hip and head columns of unequal
-  // length raise the flag silently; empty columns raise it with a warning. Returns true when the
-  // table was rebuilt.
+  // length raise the flag silently; a piece that is not a number, empty columns or a step whose
+  // variant is not a body variant raise it with a log line. The table is changed only when the
+  // whole convert succeeds; returns true then.
   bool Convert();
 };

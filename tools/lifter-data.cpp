@@ -73,11 +73,12 @@ int ConvertFile(const std::string& path, const std::string& text, const char* re
   Asset asset;
   std::string error;
   if (!ContentJson::Read(text, &asset, &error)) return Fail(path + ": " + error);
-  const bool ok = asset.Convert();  // its warnings reach stderr through the engine log
-  // Saved either way, as the editor would: a failed convert leaves its flag set in the file.
+  const bool ok = asset.Convert();  // its reasons reach stderr through the engine log
+  // Saved either way, as the editor would: a failed convert leaves its flag set in the file and
+  // the records as they were. Members the asset has no field for are written back too.
   if (!GameContent::Save(path, asset, &error)) return Fail(error);
   if (!ok)
-    return Fail(path + ": the columns do not match; records kept, InstanceShowInfoBoxField set");
+    return Fail(path + ": the columns do not convert; records kept, InstanceShowInfoBoxField set");
   std::printf("%s: %zu %s rebuilt from the columns\n", path.c_str(), count(asset), records);
   return 0;
 }

@@ -65,8 +65,8 @@ TEST(GameConstantTest, IntColumnDropsCommasAndSkipsWhatIsNotAnInt) {
             (std::vector<int>{-4, INT_MIN, INT_MAX}));
   EXPECT_TRUE(GameConstant::stringToIntArray("").empty());
   EXPECT_TRUE(GameConstant::stringToIntArray("1.5 - ,").empty());
-  // Only U+0020 separates: a tab or line feed makes one unreadable piece.
-  EXPECT_EQ(GameConstant::stringToIntArray("1\t2 3\n4 5"), (std::vector<int>{5}));
+  // Tabs, CR and LF separate like the blank.
+  EXPECT_EQ(GameConstant::stringToIntArray("1\t2 3\n4\r\n5\n"), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST(GameConstantTest, UlongColumnTakesTheWholeRangeButNoSign) {

@@ -244,6 +244,140 @@ TEST_F(GameContentTest, BrokenFilesAreReportedByNameAndWhat) {
   }
 }
 
+// What `lifter-data convert` does with a file: read it, run the convert, save it either way.
+struct Converted {
+  bool converted = false;
+  std::string log;      // every line the convert logged
+  std::string written;  // the saved file
+  bool reloads = false; // the loader accepts the saved file
+  std::string reloadError;
+};
+
+template <typename Asset>
+Converted ConvertAndSave(const std::string& name, const std::string& path,
+                         const std::string& text) {
+  Converted out;
+  Asset asset;
+  std::string error;
+  EXPECT_TRUE(ContentJson::Read(text, &asset, &error)) << error;
+  engine::Log::Take();
+  out.converted = asset.Convert();
+  for (const engine::LogLine& l : engine::Log::Take()) out.log += l.text + "\n";
+  EXPECT_TRUE(GameContent::Save(path, asset, &error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  out.written.assign(std::istreambuf_iterator<char>(in), {});
+  Asset back;
+  out.reloads = GameContent::LoadAsset(name, &back, &out.reloadError);
+  return out;
+}
+
+TEST_F(GameContentTest, ConvertedFilesKeepEveryValueAndStayLoadable) {
+  auto item = [](int id, const char* extra = "") {
+    const std::string n = std::to_string(id);
+    return "{\"ItemId\":" + n + extra + ",\"ItemName\":\"d" + n + "\",\"ItemSprite\":\"item_" + n +
+           "\",\"ItemPrefab\":\"\",\"Cost\":\"7\",\"PowPerLift\":\"7\",\"scale\":0.5}";
+  };
+  auto items = [&](const std::string& cost, const std::string& pow, const std::string& head = "",
+                   const char* firstExtra = "") {
+    return "{" + head + "\"_cost\":\"" + cost + "\",\"_PowPerLift\":\"" + pow +
+           "\",\"InstanceShowInfoBoxField\":false,\"listItem\":[" + item(1, firstExtra) + "," +
+           item(2) + "," + item(3) + "]}";
+  };
+  auto upgrades = [](const std::string& lift, const std::string& earn, const std::string& off,
+                     const std::string& cost, const std::string& head = "",
+                     const char* levelExtra = "") {
+    return "{" + head + "\"_liftSpeed\":\"" + lift + "\",\"_earnBonus\":\"" + earn +
+           "\",\"_offlineBonus\":\"" + off + "\",\"_Cost\":\"" + cost +
+           "\",\"InstanceShowInfoBoxField\":false,\"ListUpgrade\":["
+           "{\"LiftSpeed\":1,\"EarnBonus\":1,\"OfflineBonus\":30,\"Cost\":\"0\"},"
+           "{\"LiftSpeed\":0.9,\"EarnBonus\":2" + levelExtra +
+           ",\"OfflineBonus\":60,\"Cost\":\"100\"}]}";
+  };
+  auto shapes = [](const std::string& hip, const std::string& head, const std::string& data) {
+    return "{\"_hipList\":\"" + hip + "\",\"_headList\":\"" + head + "\",\"_dataList\":\"" +
+           data + "\",\"InstanceShowInfoBoxField\":false,"
+           "\"ListScale\":[{\"Hip\":1,\"Head\":1,\"Data\":1}],"
+           "\"ListChar\":[{\"type\":1,\"note\":\"male\",\"sex\":0,\"prefab\":\"Character_Male\"}]}";
+  };
+  const std::string kept = R"({"Hip":1.0,"Head":1.0,"Data":1})";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+    bool converts;
+    std::vector<std::string> logged;  // fragments of the log; none means nothing is logged
+    std::vector<std::string> holds;   // fragments of the saved file, in this order
+  };
+  const Case cases[] = {
+      // Line breaks and tabs separate values like the blank; what still does not read is named.
+      {"columns ending in a line break keep their last value", GameContent::LIST_ITEM_FILE,
+       items("0 10 30\\n", "1 2 5\\n"), true, {},
+       {R"("ItemId":3,"ItemName":"d3","ItemSprite":"item_3","ItemPrefab":"",)"
+        R"("Cost":"30","PowPerLift":"5")"}},
+      {"tabs and CR LF separate values", GameContent::UPGRADE_DATA_FILE,
+       upgrades("1\\t0.9\\r\\n0.8", "1\\t2\\r\\n3", "30\\t60\\r\\n90", "0\\t100\\r\\n200"), true,
+       {},
+       {R"({"LiftSpeed":0.9,"EarnBonus":2.0,"OfflineBonus":60.0,"Cost":"100"})",
+        R"({"LiftSpeed":0.8,"EarnBonus":3.0,"OfflineBonus":90.0,"Cost":"200"})"}},
+      {"an unreadable piece in each column is an error, not a skip", GameContent::LIST_ITEM_FILE,
+       items("0 10 3O", "1 2 5x"), false, {"_cost holds \"3O\"", "_PowPerLift holds \"5x\""},
+       {R"("InstanceShowInfoBoxField": true)", R"("ItemId":3,)", R"("Cost":"7","PowPerLift":"7")"}},
+      {"a fraction in a whole-number column is an error", GameContent::UPGRADE_DATA_FILE,
+       upgrades("1 0.9", "1 2", "30 60.5", "0 100"), false, {"_offlineBonus holds \"60.5\""},
+       {R"("InstanceShowInfoBoxField": true)", R"("OfflineBonus":60.0,"Cost":"100")"}},
+      // The shape convert refuses what the loader would refuse, before it changes a step.
+      {"a body variant above 4 keeps the table", GameContent::SCALE_DATA_FILE,
+       shapes("1 1.1", "1 1.05", "1 5"), false, {"_dataList", "5", "1..4"},
+       {R"("InstanceShowInfoBoxField": true)", "\"ListScale\": [\n    " + kept + "\n  ]"}},
+      {"a repeated body variant 0 keeps the table", GameContent::SCALE_DATA_FILE,
+       shapes("1 1.1 1.2", "1 1.05 1.1", "0"), false, {"_dataList", "0", "1..4"},
+       {"\"ListScale\": [\n    " + kept + "\n  ]"}},
+      {"body variants 1 and 4 are fine", GameContent::SCALE_DATA_FILE,
+       shapes("1 1.1", "1 1.05", "4 1"), true, {},
+       {R"({"Hip":1.0,"Head":1.0,"Data":4})", R"({"Hip":1.1,"Head":1.05,"Data":1})"}},
+      // Members the game has no use for are the designer's: they stay where they were.
+      {"a top-level comment and a record note stay in place", GameContent::LIST_ITEM_FILE,
+       items("0 10 30", "1 2 5", R"("_comment":"costs in coins",)", R"(,"note":"starter")"),
+       true, {},
+       {R"("_comment": "costs in coins")", R"("_cost": "0 10 30")",
+        R"({"ItemId":1,"note":"starter","ItemName":"d1")", R"("Cost":"0","PowPerLift":"1")"}},
+      {"kept members survive a rebuilt table, whatever their type",
+       GameContent::UPGRADE_DATA_FILE,
+       upgrades("1 0.9 0.8", "1 2 3", "30 60 90", "0 100 200",
+                R"("_meta":{"by":"ann","v":[1,2.5,null]},)", R"(,"note":"double")"),
+       true, {},
+       {R"("_meta": {"by":"ann","v":[1,2.5,null]})",
+        R"({"LiftSpeed":0.9,"EarnBonus":2.0,"note":"double","OfflineBonus":60.0,"Cost":"100"})",
+        R"({"LiftSpeed":0.8,"EarnBonus":3.0,"OfflineBonus":90.0,"Cost":"200"})"}},
+      {"a failed convert keeps them too", GameContent::SCALE_DATA_FILE,
+       shapes("1 1.1", "1", "1"), false, {},
+       {R"({"type":1,"note":"male","sex":0,"prefab":"Character_Male"})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = c.file;
+    const Converted got =
+        file == GameContent::LIST_ITEM_FILE
+            ? ConvertAndSave<ListItem>(file, Path(file), c.text)
+        : file == GameContent::UPGRADE_DATA_FILE
+            ? ConvertAndSave<UpgradeData>(file, Path(file), c.text)
+            : ConvertAndSave<ScaleData>(file, Path(file), c.text);
+    EXPECT_EQ(got.converted, c.converts);
+    if (c.logged.empty()) {
+      EXPECT_EQ(got.log, "");
+    }
+    for (const std::string& part : c.logged)
+      EXPECT_NE(got.log.find(part), std::string::npos) << part << "\nlog:\n" << got.log;
+    std::size_t at = 0;
+    for (const std::string& part : c.holds) {
+      const std::size_t found = got.written.find(part, at);
+      EXPECT_NE(found, std::string::npos) << part << "\nfile:\n" << got.written;
+      if (found != std::string::npos) at = found + part.size();
+    }
+    EXPECT_TRUE(got.reloads) << got.reloadError;
+  }
+}
+
 TEST(GameContentNamesTest, SplitsAtLineFeedsThenCommasWithoutTrimming) {
   struct Case {
     const char* text;

@@ -100,7 +100,7 @@ TEST_F(TablesTest, ListItemConvertRefusesUnusableColumns) {
   };
   const Case cases[] = {
       {"0 10 20", "1 2", "_cost has 3 values, _PowPerLift has 2"},
-      {"0 10", "1 2 x 3", "_cost has 2 values, _PowPerLift has 3"},
+      {"0 10 20", "1 2 x", "_PowPerLift holds \"x\""},  // named, not skipped
       {"", "", "_cost has 0 values, _PowPerLift has 0"},  // nothing to repeat
   };
   for (const Case& c : cases) {
