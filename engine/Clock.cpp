@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -19,7 +20,7 @@ ClockState& State() {
 }
 
 // Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = unsigned(y - era * 400);
@@ -40,7 +41,18 @@ void CivilFromDays(int64_t z, int64_t* y, unsigned* m, unsigned* d) {
   *y = int64_t(yoe) + era * 400 + (*m <= 2);
 }
 
+unsigned DaysInMonth(int64_t y, unsigned m) {
+  static const unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+constexpr int64_t kMicrosPerDay = int64_t(86400) * 1000000;
+
 }  // namespace
+
+static_assert(Clock::kMinLocalMicros == DaysFromCivil(1, 1, 1) * kMicrosPerDay);
+static_assert(Clock::kMaxLocalMicros == DaysFromCivil(10000, 1, 1) * kMicrosPerDay - 1);
 
 int64_t Clock::NowUtcMicros() {
   if (State().fixed) return State().utcMicros;
@@ -60,8 +72,18 @@ void Clock::SetFixed(int64_t utcMicros, int32_t utcOffsetSeconds) {
   State() = {true, utcMicros, utcOffsetSeconds};
 }
 
-void Clock::Advance(double seconds) {
-  if (State().fixed) State().utcMicros += int64_t(seconds * 1e6);
+bool Clock::Advance(double seconds) {
+  ClockState& st = State();
+  if (!st.fixed || !std::isfinite(seconds)) return false;
+  // Steps longer than the whole range are refused before they are converted, so the
+  // conversion below stays within int64.
+  constexpr double kRangeSeconds = 3.2e11;  // years 1 to 9999 are 3.16e11 s
+  if (std::fabs(seconds) > kRangeSeconds) return false;
+  const int64_t step = std::llround(seconds * 1e6);  // 1.001 s is 1001000 us, not 1000999
+  const int64_t local = st.utcMicros + int64_t(st.offset) * 1000000 + step;
+  if (local < kMinLocalMicros || local > kMaxLocalMicros) return false;
+  st.utcMicros += step;
+  return true;
 }
 
 void Clock::SetOffset(int32_t utcOffsetSeconds) {
@@ -76,8 +98,8 @@ bool Clock::ParseLocal(const std::string& text, int64_t* localMicros) {
   char tail;
   if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
     return false;
-  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
-      mi > 59 || s < 0 || s > 59)
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || unsigned(d) > DaysInMonth(y, unsigned(mo)) ||
+      h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
     return false;
   const int64_t days = DaysFromCivil(y, unsigned(mo), unsigned(d));
   *localMicros = ((days * 24 + h) * 60 + mi) * 60 * int64_t(1000000) + int64_t(s) * 1000000;

@@ -1,5 +1,6 @@
 #include "app/driver/CommandInterpreter.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,8 +88,20 @@ std::string PrefText(const engine::PrefValue& v) {
 
 CommandInterpreter::CommandInterpreter(GameApp& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
 
-std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed) {
+bool CommandInterpreter::LaunchGame(std::string* why) {
+  if (!app_.Launch(why)) return false;
+  if (hooks_.waitFrames)
+    hooks_.waitFrames(1);
+  else
+    app_.Frame(step_);
+  return true;
+}
+
+std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed, bool* answered) {
   *failed = false;
+  bool answerLine = false;
+  if (!answered) answered = &answerLine;
+  *answered = false;
   std::string line = rawLine;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   std::size_t first = line.find_first_not_of(" \t");
@@ -99,30 +112,33 @@ std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed
   const std::string cmd = line.substr(0, sp);
   const std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
   std::istringstream args(rest);
-  auto fail = [failed](const std::string& why) {
+  auto fail = [failed, answered](const std::string& why) {
     *failed = true;
+    *answered = true;
     return "error: " + why;
   };
+  static const char* const kQueries[] = {"visible", "text", "pref", "state", "log", "sounds", "rect"};
+  for (const char* q : kQueries) *answered = *answered || cmd == q;
   engine::Scene* scene = app_.scene();
   auto needScene = [&]() { return scene != nullptr; };
   auto findObject = [&](const std::string& name) -> engine::Object* { return scene ? scene->Find(name) : nullptr; };
 
   if (cmd == "start") {
     if (app_.launched()) return "";
-    if (hooks_.launch) {
-      hooks_.launch();
-      return app_.launched() ? "" : fail("the game could not start (see log)");
-    }
     std::string why;
-    if (!app_.Launch(&why)) return fail("cannot start: " + why);
-    app_.Frame(step_);  // the first frame: every object has started and the screen is set up
+    if (!LaunchGame(&why)) return fail("cannot start: " + why);
     return "";
   }
   if (cmd == "frames" || cmd == "run") {
     double v;
     if (!ParseDouble(rest, &v) || v < 0) return fail(cmd + " needs a non-negative number");
-    const long long n = cmd == "frames" ? (long long)v : (long long)std::ceil(v / step_ - 1e-6);
-    if (cmd == "frames" && double(n) != v) return fail("frames needs a whole number");
+    if (cmd == "frames" && std::floor(v) != v) return fail("frames needs a whole number");
+    // Counted in double first: a huge count must be refused, not converted.
+    const double frames = cmd == "frames" ? v : std::ceil(v / step_ - 1e-6);
+    if (frames > double(kMaxFrames))
+      return fail(cmd + " may take at most " + std::to_string(kMaxFrames) + " frames (" +
+                  Fmt(float(double(kMaxFrames) * step_)) + " s at this step)");
+    const long long n = (long long)frames;
     if (!needScene()) return fail("the game has not started (use start)");
     if (hooks_.waitFrames) {
       hooks_.waitFrames(int(n));
@@ -197,7 +213,7 @@ std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed
       engine::Prefs::SetInt(key, int32_t(i));
     } else if (kind == "float") {
       double d;
-      if (!ParseDouble(value, &d)) return fail("not a number: " + value);
+      if (!ParseDouble(value, &d) || std::fabs(d) > double(FLT_MAX)) return fail("not a finite float: " + value);
       engine::Prefs::SetFloat(key, float(d));
     } else if (kind == "string") {
       engine::Prefs::SetString(key, value);
@@ -220,13 +236,15 @@ std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed
       if (!ParseDouble(rest.substr(1), &s)) return fail("clock +SECONDS");
       if (!engine::Clock::IsFixed())
         engine::Clock::SetFixed(engine::Clock::NowUtcMicros(), engine::Clock::UtcOffsetSeconds());
-      engine::Clock::Advance(s);
+      if (!engine::Clock::Advance(s))
+        return fail("clock +" + rest.substr(1) + " leaves the years 0001 to 9999; the clock is unchanged");
       return "";
     }
     std::string verb, when;
     args >> verb >> when;
     int64_t local;
-    if (verb != "set" || !engine::Clock::ParseLocal(when, &local)) return fail("clock set YYYY-MM-DDTHH:MM:SS");
+    if (verb != "set" || !engine::Clock::ParseLocal(when, &local))
+      return fail("clock set needs a real date and time YYYY-MM-DDTHH:MM:SS");
     const int32_t off = engine::Clock::UtcOffsetSeconds();
     engine::Clock::SetFixed(local - int64_t(off) * 1000000, off);
     return "";
@@ -276,13 +294,9 @@ std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed
     return "";
   }
   if (cmd == "restart") {
-    if (hooks_.restart) {
-      hooks_.restart();
-      return "";
-    }
     app_.Quit();
     std::string why;
-    if (!app_.Launch(&why)) return fail("cannot start: " + why);
+    if (!LaunchGame(&why)) return fail("cannot start: " + why);
     return "";
   }
   return fail("unknown command '" + cmd + "'");

@@ -17,22 +17,28 @@ class CommandInterpreter {
     std::function<void(int frames)> waitFrames;
     // Screen pixels per reported unit for `rect` (1 = framebuffer pixels; web: devicePixelRatio).
     float rectUnitsPerPixel = 1.0f;
-    // Called for `start` before the scene is built (headless) — front-ends that launched
-    // already leave it empty and `start` does nothing.
-    std::function<void()> launch;
-    std::function<void()> restart;
   };
+
+  // The most frames one `frames N` or `run SECONDS` may take (about 46 h of play at 1/60 s).
+  static constexpr long long kMaxFrames = 10'000'000;
 
   CommandInterpreter(GameApp& app, Hooks hooks);
 
   // Run one line; returns the answer (empty for commands without one). A bad command answers
-  // "error: <why>" and sets *failed.
-  std::string Execute(const std::string& line, bool* failed);
+  // "error: <why>" and sets *failed. *answered (when given) says whether the command has an
+  // answer to print, an empty one included: every query and every error does, so a reader
+  // counting lines stays in step.
+  std::string Execute(const std::string& line, bool* failed, bool* answered = nullptr);
   bool quitRequested() const { return quit_; }
   // Fixed frame step of the headless driver (seconds).
   void SetStep(float dt) { step_ = dt; }
 
  private:
+  // The one launch of `start` and `restart`: builds the scene and lets its first frame run
+  // (here, or in the front-end that runs the frames) before the next command, so every object
+  // has started when it is read.
+  bool LaunchGame(std::string* why);
+
   GameApp& app_;
   Hooks hooks_;
   float step_ = 1.0f / 60.0f;

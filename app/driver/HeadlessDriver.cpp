@@ -28,10 +28,10 @@ int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& ou
   bool anyFailed = false;
   std::string line;
   while (!interpreter.quitRequested() && std::getline(in, line)) {
-    bool failed = false;
-    const std::string answer = interpreter.Execute(line, &failed);
+    bool failed = false, answered = false;
+    const std::string answer = interpreter.Execute(line, &failed, &answered);
     anyFailed = anyFailed || failed;
-    if (!answer.empty()) out << answer << "\n";
+    if (answered) out << answer << "\n";
     out.flush();
   }
   app.Quit();

@@ -70,7 +70,7 @@ bool LaunchOptions::ApplyClockAndSeed(std::string* error) const {
   if (!now.empty()) {
     int64_t local;
     if (!engine::Clock::ParseLocal(now, &local)) {
-      *error = "--now needs YYYY-MM-DDTHH:MM:SS";
+      *error = "--now needs a real date and time YYYY-MM-DDTHH:MM:SS";
       return false;
     }
     engine::Clock::SetFixed(local - int64_t(offset) * 1000000, offset);

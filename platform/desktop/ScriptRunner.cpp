@@ -88,10 +88,10 @@ void ScriptRunner::Step() {
   }
   std::string line;
   while (waitFrames_ == 0 && !interpreter_.quitRequested() && NextLine(&line)) {
-    bool failed = false;
-    const std::string answer = interpreter_.Execute(line, &failed);
+    bool failed = false, answered = false;
+    const std::string answer = interpreter_.Execute(line, &failed, &answered);
     anyFailed_ = anyFailed_ || failed;
-    if (!answer.empty()) out_ << answer << "\n";
+    if (answered) out_ << answer << "\n";
     out_.flush();
   }
 }
