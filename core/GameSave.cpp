@@ -1,5 +1,7 @@
 #include "core/GameSave.h"
 
+#include <cmath>
+#include <cstdio>
 #include <variant>
 
 #include "common/Messenger.h"
@@ -13,9 +15,12 @@ using engine::Prefs;
 
 namespace {
 
-// Whether the current bad text of power / money was already reported; a write re-arms it.
+// Whether the current bad stored value of a key was already reported; a write re-arms it.
 bool g_powWarned = false;
 bool g_moneyWarned = false;
+bool g_moneyMultipleWarned = false;
+bool g_scoreWarned = false;
+bool g_highscoreWarned = false;
 
 // Plain decimal digits only: no sign, no blanks, no separators, at most 2^64 - 1.
 bool ParseU64(const std::string& text, uint64_t* out) {
@@ -55,6 +60,26 @@ uint64_t ReadU64(const char* key, bool& warned) {
 void WriteU64(const char* key, uint64_t v, bool& warned) {
   warned = false;
   Prefs::SetString(key, std::to_string(v));
+}
+
+// A NaN would make every comparison false (a high score never raised again) and an infinity
+// would turn a sale into 0 or 2^64 - 1 coins: neither is a value the game ever wrote.
+float ReadFloat(const char* key, float def, bool& warned) {
+  const float v = Prefs::GetFloat(key, def);
+  if (std::isfinite(v)) return v;
+  if (!warned) {
+    warned = true;
+    char line[160];
+    std::snprintf(line, sizeof line, "save: %s holds %g, not a finite number; reading it as %g",
+                  key, double(v), double(def));
+    engine::Log::Warning(line);
+  }
+  return def;
+}
+
+void WriteFloat(const char* key, float v, bool& warned) {
+  warned = false;
+  Prefs::SetFloat(key, v);
 }
 
 bool ReadBool(const char* key) { return Prefs::GetInt(key, 0) == 1; }
@@ -98,9 +123,11 @@ void GameSave::GetMaxItemCarry(int v) {
   StampFlush();
 }
 
-float GameSave::PlayerMoneyMultiple() { return Prefs::GetFloat(GameSaveKey::KEY_MONEY_MULTY, 1.0f); }
+float GameSave::PlayerMoneyMultiple() {
+  return ReadFloat(GameSaveKey::KEY_MONEY_MULTY, 1.0f, g_moneyMultipleWarned);
+}
 void GameSave::PlayerMoneyMultiple(float v) {
-  Prefs::SetFloat(GameSaveKey::KEY_MONEY_MULTY, v);
+  WriteFloat(GameSaveKey::KEY_MONEY_MULTY, v, g_moneyMultipleWarned);
   StampFlush();
 }
 
@@ -134,16 +161,18 @@ void GameSave::GetSex(int v) {
   StampFlush();
 }
 
-float GameSave::Getscore() { return Prefs::GetFloat(GameSaveKey::KEY_SCORE, 0.0f); }
+float GameSave::Getscore() { return ReadFloat(GameSaveKey::KEY_SCORE, 0.0f, g_scoreWarned); }
 void GameSave::Getscore(float v) {
-  Prefs::SetFloat(GameSaveKey::KEY_SCORE, v);
+  WriteFloat(GameSaveKey::KEY_SCORE, v, g_scoreWarned);
   if (v > GetHighscore()) GetHighscore(v);
   StampFlush();
 }
 
-float GameSave::GetHighscore() { return Prefs::GetFloat(GameSaveKey::KEY_HIGHSCORE, 0.0f); }
+float GameSave::GetHighscore() {
+  return ReadFloat(GameSaveKey::KEY_HIGHSCORE, 0.0f, g_highscoreWarned);
+}
 void GameSave::GetHighscore(float v) {
-  Prefs::SetFloat(GameSaveKey::KEY_HIGHSCORE, v);
+  WriteFloat(GameSaveKey::KEY_HIGHSCORE, v, g_highscoreWarned);
   StampFlush();
 }
 

@@ -17,11 +17,38 @@
 //
 // A stamp's own flush commits the value and the stamp together, so a stamping write costs one
 // durable commit; the closing flush finds nothing pending.
+//
+// A game operation that changes several values (a sale, a purchase, a claim) opens an
+// Operation around its writes: their flushes wait for its end and land as one commit, and the
+// events go out at each write as usual (a listener then reads the new values from memory, the
+// disk follows at the end of the operation).
 #include <cstdint>
 #include <string>
 
+#include "engine/Prefs.h"
+
 struct GameSave {
   GameSave() = delete;
+
+  // One game operation's writes as one durable commit: while it is open the writes' flushes
+  // wait, and its end (of the outermost one, they nest) commits every value and the stamp in a
+  // single transaction, so a game killed half-way keeps either all of them or none. Use one
+  // wherever a player's action pays with one value for another (selling power for money,
+  // buying with money, claiming a reward), e.g.
+  //     GameSave::Operation sale;
+  //     GameSave::AddMoney(price);
+  //     GameSave::PlayerPow(0);
+  // Change events still go out at each write and listeners read the new values (they are in
+  // memory); only the disk waits for the end of the operation.
+  class Operation {
+   public:
+    Operation() = default;
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+   private:
+    engine::Prefs::Group group_;
+  };
 
   // Power and money are unsigned 64-bit, stored as plain decimal text. Text that is not (a
   // hand-edited save) reads as 0, with one warning per key until the key is written again; the
@@ -41,6 +68,9 @@ struct GameSave {
   // Highest ItemId unlocked (default 1).
   static int GetMaxItemCarry();
   static void GetMaxItemCarry(int v);
+  // Floats (the multiplier and the two scores): a stored value that is not finite (a NaN or an
+  // infinity, from a hand-edited or damaged save) reads as the default, with one warning per
+  // key until the key is written again.
   // Sale multiplier (default 1.0).
   static float PlayerMoneyMultiple();
   static void PlayerMoneyMultiple(float v);

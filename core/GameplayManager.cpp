@@ -198,6 +198,9 @@ engine::Routine GameplayManager::AfkLift() {
 void GameplayManager::SellPow() {
   const uint64_t pow = GameSave::PlayerPow();
   if (pow == 0) return;
+  // The money, the score, the tutorial step and the power reset are one commit: a game killed
+  // half-way must not keep the power it was already paid for.
+  GameSave::Operation sale;
   if (pow >= 15 && GameSave::Tutorial() == 0) {
     GameSave::Tutorial(GameSave::Tutorial() + 1);
     if (panelHome && panelHome->Tutorial1) panelHome->Tutorial1->SetActive(false);

@@ -1,5 +1,7 @@
 #include "engine/Prefs.h"
 
+#include <signal.h>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -10,6 +12,9 @@ struct PrefsState {
   std::map<std::string, PrefValue> values;
   std::map<std::string, PrefValue> pending;
   uint64_t writes = 0;
+  int groupDepth = 0;
+  bool flushDeferred = false;
+  int killAfterWrites = -1;
 };
 
 PrefsState& State() {
@@ -71,7 +76,13 @@ void Prefs::SetString(const std::string& key, const std::string& value) { Set(ke
 
 void Prefs::Save() {
   PrefsState& s = State();
+  if (s.groupDepth > 0) {
+    s.flushDeferred = true;
+    return;
+  }
   if (s.pending.empty()) return;
+  if (s.killAfterWrites == 0) ::raise(SIGKILL);
+  if (s.killAfterWrites > 0) --s.killAfterWrites;
   std::vector<std::pair<std::string, PrefValue>> batch(s.pending.begin(), s.pending.end());
   s.pending.clear();
   if (s.backend->Write(batch)) {
@@ -85,6 +96,17 @@ void Prefs::Save() {
   s.backend = std::make_unique<MemoryPrefsBackend>();
   s.values = std::move(values);
 }
+
+Prefs::Group::Group() { ++State().groupDepth; }
+
+Prefs::Group::~Group() {
+  PrefsState& s = State();
+  if (--s.groupDepth > 0 || !s.flushDeferred) return;
+  s.flushDeferred = false;
+  Save();
+}
+
+void Prefs::KillAfterWrites(int writes) { State().killAfterWrites = writes < 0 ? -1 : writes; }
 
 std::size_t Prefs::PendingCount() { return State().pending.size(); }
 uint64_t Prefs::WriteCount() { return State().writes; }

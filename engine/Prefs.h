@@ -1,7 +1,8 @@
 #pragma once
 // The persistent key-value store (ints, floats, strings) with an explicit flush. Reads and writes
 // go to an in-memory map; Save() writes every pending change through the backend in one durable
-// step. A Save with nothing pending does no I/O.
+// step. A Save with nothing pending does no I/O. A Group holds the flushes back, so several
+// writes that belong together reach the disk in one step or not at all.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,8 +52,26 @@ class Prefs {
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
 
-  // Flush pending changes. On a backend failure the store logs once and continues in memory.
+  // Flush pending changes (deferred while a Group is open). On a backend failure the store logs
+  // once and continues in memory.
   static void Save();
+
+  // While any Group is open, Save() only notes that a flush is due; closing the outermost one
+  // flushes once, so everything written meanwhile is one backend Write (one transaction on
+  // disk). Reads see the new values at once. Groups nest.
+  class Group {
+   public:
+    Group();
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+  };
+
+  // Fault injection for tests: once `writes` more backend writes have been made, the process
+  // kills itself (SIGKILL) as the next one is about to start, as a crash between two commits
+  // would. A negative value disarms it.
+  static void KillAfterWrites(int writes);
+
   static std::size_t PendingCount();
   // Number of Save() calls that actually wrote something (tests, benchmarks).
   static uint64_t WriteCount();

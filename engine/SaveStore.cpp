@@ -1,12 +1,15 @@
 #include "engine/SaveStore.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SaveStoreLock.h"
 #include "engine/SqlitePrefsBackend.h"
 
 namespace engine {
@@ -17,7 +20,14 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
+// The lock of the folder the store is open on; lives as long as the process.
+SaveStoreLock& HeldLock() {
+  static SaveStoreLock* lock = new SaveStoreLock();  // never destroyed: held until the very end
+  return *lock;
+}
+
 std::string FallBackToMemory(const std::string& dir, const std::string& why) {
+  HeldLock().Release();
   Log::Error("save store: cannot keep the save in '" + dir + "' (" + why +
              "); progress is kept in memory only and is lost when the game closes");
   Prefs::Use(std::make_unique<MemoryPrefsBackend>());
@@ -42,8 +52,24 @@ std::string SaveStore::Open(const std::string& overrideDir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return FallBackToMemory(dir, "cannot create the directory: " + ec.message());
-  const std::string path = (std::filesystem::path(dir) / kFileName).string();
   std::string why;
+  switch (HeldLock().Acquire(dir, &why)) {
+    case SaveStoreLock::Result::Acquired: break;
+    case SaveStoreLock::Result::Busy:
+      Log::Error("save store: the game is already running with the save in '" + dir + "' (" + why +
+                 "); close that game first, or start this one with another --data-dir");
+      std::cout.flush();
+      std::cerr.flush();
+      std::fflush(nullptr);
+      // Nothing of this process has touched the save; leave at once, running no destructors
+      // that could.
+      std::_Exit(kExitAlreadyRunning);
+    case SaveStoreLock::Result::Unsupported:
+      Log::Warning("save store: " + why + "; a second game on this save would not be stopped");
+      break;
+    case SaveStoreLock::Result::Failed: return FallBackToMemory(dir, why);
+  }
+  const std::string path = (std::filesystem::path(dir) / kFileName).string();
   std::unique_ptr<SqlitePrefsBackend> backend = SqlitePrefsBackend::Open(path, &why);
   if (!backend) return FallBackToMemory(dir, why);
   Prefs::Use(std::move(backend));
@@ -55,6 +81,7 @@ std::string SaveStore::Open(const std::string& overrideDir) {
 }
 
 std::string SaveStore::OpenMemory() {
+  HeldLock().Release();
   Prefs::Use(std::make_unique<MemoryPrefsBackend>());
   return "memory";
 }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -113,21 +115,30 @@ SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
     Disconnect();
     return IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
   };
-  // Runs one statement to completion; the first column of its first row goes to *firstRow.
-  auto run = [&](const char* sql, std::string* firstRow) {
+  // Runs one statement to completion, handing each row's columns (as text) to `onRow`.
+  auto rows = [&](const char* sql, const std::function<void(const std::vector<std::string>&)>& onRow) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    bool first = true;
+    std::vector<std::string> row;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (first && firstRow) {
-        const unsigned char* t = sqlite3_column_text(stmt, 0);
-        *firstRow = t ? reinterpret_cast<const char*>(t) : "";
+      row.clear();
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const unsigned char* t = sqlite3_column_text(stmt, i);
+        row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
       }
-      first = false;
+      onRow(row);
       rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+  // Runs one statement to completion; the first column of its first row goes to *firstRow.
+  auto run = [&](const char* sql, std::string* firstRow) {
+    bool first = true;
+    return rows(sql, [&](const std::vector<std::string>& row) {
+      if (first && firstRow && !row.empty()) *firstRow = row[0];
+      first = false;
+    });
   };
 
   int rc = sqlite3_open_v2(path_.c_str(), &db_,
@@ -171,17 +182,37 @@ SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
     }
     return SQLITE_OK;
   };
-  std::string found;
-  if ((rc = run("SELECT type FROM sqlite_master WHERE name = 'prefs'", &found)) != SQLITE_OK)
-    return fail(rc, "reading the schema");
-  const bool hasTable = !found.empty();
-  if (hasTable && (rc = prepare()) != SQLITE_OK) {
-    // Something named prefs that is not our table: some other program's file.
-    if ((rc & 0xff) != SQLITE_ERROR) return fail(rc, "prepare");
-    *why = std::string("not a save of this game: ") + sqlite3_errmsg(db_);
+  // Ours is an empty database or one holding exactly our table; anything else is some other
+  // program's file that happens to have our name, and is moved aside rather than adopted.
+  std::string foreign;
+  bool hasTable = false;
+  rc = rows("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+            [&](const std::vector<std::string>& row) {
+              if (row[0] == "table" && row[1] == "prefs") {
+                hasTable = true;
+              } else if (foreign.empty()) {
+                foreign = "it holds the " + row[0] + " '" + row[1] + "'";
+              }
+            });
+  if (rc != SQLITE_OK) return fail(rc, "reading the schema");
+  if (hasTable && foreign.empty()) {
+    std::string columns;
+    bool keyIsPrimary = false;
+    rc = rows("PRAGMA table_info(prefs)", [&](const std::vector<std::string>& row) {
+      // cid, name, type, notnull, dflt_value, pk
+      columns += (columns.empty() ? "" : ", ") + row[1];
+      if (row[1] == "key") keyIsPrimary = row[5] == "1";
+    });
+    if (rc != SQLITE_OK) return fail(rc, "reading the schema");
+    if (columns != "key, kind, value" || !keyIsPrimary)
+      foreign = "its prefs table has the columns (" + columns + ")";
+  }
+  if (!foreign.empty()) {
+    *why = "not a save of this game: " + foreign;
     Disconnect();
     return Outcome::Damaged;
   }
+  if (hasTable && (rc = prepare()) != SQLITE_OK) return fail(rc, "prepare");
 
   // FULL makes every WAL commit reach the disk before Write returns (NORMAL would only survive a
   // crash of the process, not of the machine).

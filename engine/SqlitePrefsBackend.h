@@ -17,9 +17,11 @@ namespace engine {
 
 class SqlitePrefsBackend final : public PrefsBackend {
  public:
-  // Opens the store at `path`, creating the file. A file that is not a usable store (not SQLite,
-  // damaged, a foreign table) is moved aside next to itself as "<path>.corrupt-<UTC time>" (with
-  // its -wal and -shm) and a fresh store is started; that writes one error line to the log.
+  // Opens the store at `path`, creating the file. An empty file or an SQLite database with no
+  // tables is a new store. A file that is not a usable store (not SQLite, damaged, or another
+  // program's database: anything in it besides our table, or a "prefs" that is not our table)
+  // is moved aside next to itself as "<path>.corrupt-<UTC time>" (with its -wal and -shm) and a
+  // fresh store is started; that writes one error line to the log.
   // Returns null and sets *why when no store can be kept at `path` at all (directory missing or
   // not writable, file locked); nothing is logged then, the caller decides what to say.
   static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path, std::string* why);

@@ -149,6 +149,7 @@ std::map<std::string, engine::PrefValue> LocalStorageBackend::LoadAll() {
 }
 
 bool LocalStorageBackend::Write(const std::vector<std::pair<std::string, engine::PrefValue>>& changes) {
+  if (readOnly_) return true;  // kept in memory only, as this tab was told
   if (!readable_) return false;
   for (const auto& [key, value] : changes) {
     const std::string name = kPrefix + key;

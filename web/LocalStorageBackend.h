@@ -17,6 +17,10 @@ class LocalStorageBackend final : public engine::PrefsBackend {
  public:
   static constexpr const char* kPrefix = "lifter:";
 
+  // Read-only: loads the save but never writes it (the game is open in another tab, which owns
+  // the save; this tab's progress stays in memory).
+  explicit LocalStorageBackend(bool readOnly = false) : readOnly_(readOnly) {}
+
   // Whether the page may use localStorage at all (false in some private modes, or when the
   // user blocks site data); *why says what the browser answered.
   static bool Available(std::string* why);
@@ -24,12 +28,13 @@ class LocalStorageBackend final : public engine::PrefsBackend {
   std::map<std::string, engine::PrefValue> LoadAll() override;
   // False at the first entry the browser refuses (quota full, storage switched off meanwhile).
   bool Write(const std::vector<std::pair<std::string, engine::PrefValue>>& changes) override;
-  const char* Name() const override { return "localStorage"; }
+  const char* Name() const override { return readOnly_ ? "localStorage (read-only)" : "localStorage"; }
 
   // The stored form of one value, and back (nullopt for text no build of ours wrote).
   static std::string Encode(const engine::PrefValue& value);
   static std::optional<engine::PrefValue> Decode(const std::string& stored);
 
  private:
+  bool readOnly_;
   bool readable_ = true;
 };

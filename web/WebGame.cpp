@@ -50,11 +50,20 @@ EM_JS(void, lifter_page_fatal, (const char* text), {
   if (Module["lifterOnFatal"]) Module["lifterOnFatal"](t);
 });
 
+// Set by the page when another tab of the game holds the save (see index.html).
+EM_JS(int, lifter_page_save_in_other_tab, (), { return Module["lifterSaveInOtherTab"] ? 1 : 0; });
+
 void OpenStore() {
   std::string why;
   if (LocalStorageBackend::Available(&why)) {
-    engine::Prefs::Use(std::make_unique<LocalStorageBackend>());
-    engine::Log::Info("save store: localStorage");
+    // Two tabs writing one save would each overwrite the other's progress: the second one
+    // shows the save but keeps its own progress in memory (the page tells the player).
+    const bool otherTab = lifter_page_save_in_other_tab() != 0;
+    engine::Prefs::Use(std::make_unique<LocalStorageBackend>(otherTab));
+    if (otherTab)
+      engine::Log::Warning("save store: the game is open in another tab; this tab's progress is not saved");
+    else
+      engine::Log::Info("save store: localStorage");
     return;
   }
   engine::Log::Error("save store: localStorage is not available (" + why +

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -351,6 +353,87 @@ TEST_F(GameSaveTest, ForeignPowerOrMoneyReadsZeroWithOneWarning) {
     EXPECT_EQ(read(), 9u);
     EXPECT_EQ(Warnings(), 0);
   }
+}
+
+// One game operation: the flushes of its writes wait for its end, then land as one batch with
+// the stamp; the events go out at each write and their listeners read the new values.
+TEST_F(GameSaveTest, OperationCommitsAllItsWritesOnceAtItsEnd) {
+  GameSave::PlayerPow(40);
+  GameSave::PlayerMoney(100);
+  engine::Clock::Advance(60);
+  disk_.batches.clear();
+  std::vector<std::string> heard;
+  Listen(GameConstant::MONEY_CHANGE, [&] { heard.push_back("money " + std::to_string(GameSave::PlayerMoney())); });
+  Listen(GameConstant::POW_CHANGE, [&] { heard.push_back("pow " + std::to_string(GameSave::PlayerPow())); });
+  {
+    GameSave::Operation sale;
+    GameSave::AddMoney(GameSave::PlayerPow());
+    {
+      GameSave::Operation nested;  // an operation made of smaller ones is still one commit
+      GameSave::Getscore(5);
+    }
+    GameSave::PlayerPow(0);
+    EXPECT_TRUE(disk_.batches.empty()) << "a write inside the operation reached the disk on its own";
+    EXPECT_EQ(OnDisk(GameSaveKey::KEY_MONEY), "text 100");
+    EXPECT_EQ(heard, (std::vector<std::string>{"money 140", "pow 0"}));
+  }
+  ASSERT_EQ(disk_.batches.size(), 1u);
+  EXPECT_EQ(disk_.batches[0],
+            (std::vector<std::string>{GameSaveKey::KEY_HIGHSCORE, GameSaveKey::KEY_MONEY,
+                                      GameSaveKey::KEY_POWER, GameSaveKey::KEY_SCORE, GameSaveKey::OFFTIME}));
+  EXPECT_EQ(OnDisk(GameSaveKey::KEY_MONEY), "text 140");
+  EXPECT_EQ(OnDisk(GameSaveKey::KEY_POWER), "text 0");
+  EXPECT_EQ(OnDisk(GameSaveKey::OFFTIME), "text " + StampNow());
+  EXPECT_EQ(Prefs::PendingCount(), 0u);
+
+  // An operation that wrote nothing writes nothing; plain writes flush at once again.
+  { GameSave::Operation idle; }
+  EXPECT_EQ(disk_.batches.size(), 1u);
+  GameSave::PlayerMoney(7);
+  EXPECT_EQ(disk_.batches.size(), 2u);
+}
+
+// A NaN or an infinity can only come from a damaged or hand-edited save: it reads as the default
+// (with one warning until the key is written again) instead of wrecking a sale or freezing the
+// high score.
+TEST_F(GameSaveTest, NonFiniteFloatsReadAsTheDefaultWithOneWarning) {
+  struct Case {
+    const char* key;
+    std::function<float()> read;
+    std::function<void(float)> write;
+    float def;
+  };
+  const Case cases[] = {
+      {GameSaveKey::KEY_MONEY_MULTY, [] { return GameSave::PlayerMoneyMultiple(); },
+       [](float v) { GameSave::PlayerMoneyMultiple(v); }, 1.0f},
+      {GameSaveKey::KEY_SCORE, [] { return GameSave::Getscore(); }, [](float v) { GameSave::Getscore(v); }, 0.0f},
+      {GameSaveKey::KEY_HIGHSCORE, [] { return GameSave::GetHighscore(); },
+       [](float v) { GameSave::GetHighscore(v); }, 0.0f},
+  };
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  for (const Case& c : cases) {
+    for (float v : bad) {
+      SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(v));
+      c.write(3.0f);
+      Warnings();
+      Prefs::SetFloat(c.key, v);
+      EXPECT_EQ(c.read(), c.def);
+      EXPECT_EQ(c.read(), c.def);
+      EXPECT_EQ(Warnings(), 1);
+      const PrefValue* stored = Prefs::Find(c.key);
+      ASSERT_TRUE(stored && std::holds_alternative<float>(*stored));
+      EXPECT_EQ(std::isnan(std::get<float>(*stored)), std::isnan(v)) << "a read changed the stored value";
+    }
+    c.write(2.5f);
+    EXPECT_EQ(c.read(), 2.5f);
+    EXPECT_EQ(Warnings(), 0);
+  }
+
+  // A NaN high score is raised again by the next score.
+  Prefs::SetFloat(GameSaveKey::KEY_HIGHSCORE, std::numeric_limits<float>::quiet_NaN());
+  GameSave::Getscore(5.0f);
+  EXPECT_EQ(OnDisk(GameSaveKey::KEY_HIGHSCORE), "float 5.000000");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/SaveStore.h"
+#include "engine/SaveStoreLock.h"
 
 namespace {
 
@@ -191,6 +192,12 @@ TEST_F(SqlitePrefsTest, WritesSurviveAKilledProcess) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
   // The commits live only in the WAL: the reopen has to recover them from it.
   EXPECT_TRUE(fs::exists(nested / "lifter.db-wal"));
+  // The killed game's lock went with it.
+  {
+    std::string why;
+    engine::SaveStoreLock probe;
+    ASSERT_EQ(probe.Acquire(nested.string(), &why), engine::SaveStoreLock::Result::Acquired) << why;
+  }
 
   const std::string where = engine::SaveStore::Open(nested.string());
   EXPECT_EQ(where, (nested / "lifter.db").string());
@@ -234,6 +241,25 @@ TEST_F(SqlitePrefsTest, UnreadableSaveIsMovedAsideAndAFreshOneStarts) {
        }},
       {"another program's table", [](const fs::path& db) {
          Sql(db, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('x', 1);");
+       }},
+      {"another program's tables, none named like ours", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE contacts(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO contacts VALUES(1, 'x');");
+       }},
+      {"our table beside another program's", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);"
+                 "INSERT INTO prefs VALUES('KEY_ITEM', 0, 4); CREATE TABLE contacts(name TEXT);");
+       }},
+      {"our columns and one more", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value, owner TEXT);");
+       }},
+      {"our columns without the key", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE prefs(key TEXT, kind INTEGER, value);");
+       }},
+      {"a view named prefs", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE t(key TEXT, kind INTEGER, value); CREATE VIEW prefs AS SELECT * FROM t;");
+       }},
+      {"an index on our table", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value); CREATE INDEX by_kind ON prefs(kind);");
        }},
   };
   for (const Case& c : cases) {
@@ -284,13 +310,39 @@ TEST_F(SqlitePrefsTest, SecondDamageAtTheSameSecondKeepsTheFirstAside) {
   EXPECT_NE(ReadFile(aside[1]).find("second"), std::string::npos);
 }
 
-// A crash while the very first save was being created can leave an empty file: that is a new
-// save, not a damaged one.
-TEST_F(SqlitePrefsTest, EmptyFileIsAFreshSaveNotADamagedOne) {
-  WriteFile(db_, "");
-  EXPECT_EQ(SaveStore::Open(dir_.string()), db_.string());
-  EXPECT_TRUE(AsideFiles().empty());
-  EXPECT_TRUE(Errors().empty());
+// Files that are ours to use: kept where they are, nothing moved, nothing logged as an error.
+// A crash while the very first save was being created can leave an empty file, or a database
+// with nothing in it yet: both are a new save, not a damaged one.
+TEST_F(SqlitePrefsTest, EmptyFilesAndOurOwnSaveAreKept) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    int itemCarry;  // what the save holds afterwards
+  };
+  const Case cases[] = {
+      {"empty file", [](const fs::path& db) { WriteFile(db, ""); }, 0},
+      {"database without tables", [](const fs::path& db) { Sql(db, "PRAGMA user_version = 3; VACUUM;"); }, 0},
+      {"our save", [](const fs::path& db) {
+         Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);"
+                 "INSERT INTO prefs VALUES('KEY_ITEM', 0, 4);");
+       }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::Use(nullptr);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path(), ec);
+    c.make(db_);
+    ASSERT_TRUE(fs::exists(db_));
+    EXPECT_EQ(SaveStore::Open(dir_.string()), db_.string());
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(GameSave::GetItemCarry(), c.itemCarry);
+    GameSave::GetMaxItemCarry(6);
+    Prefs::Use(nullptr);
+    SaveStore::Open(dir_.string());
+    EXPECT_EQ(GameSave::GetMaxItemCarry(), 6);
+  }
 }
 
 // Problems of the place, not of the file: nothing is moved, the game runs on memory and says so.
@@ -322,6 +374,51 @@ TEST_F(SqlitePrefsTest, UnusableDirectoryRunsOnMemory) {
     EXPECT_EQ(GameSave::PlayerPow(), 5u);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "lifter.db"));
+}
+
+// One game per save folder: a second lock on it is refused while the first is held, whoever
+// holds it, and the lock is a file of its own beside the save.
+TEST_F(SqlitePrefsTest, ASecondLockOnTheFolderIsRefusedWhileTheFirstIsHeld) {
+  using Lock = engine::SaveStoreLock;
+  std::string why;
+  Lock first, second;
+  ASSERT_EQ(first.Acquire(dir_.string(), &why), Lock::Result::Acquired) << why;
+  EXPECT_TRUE(fs::exists(dir_ / Lock::kFileName));
+  EXPECT_EQ(second.Acquire(dir_.string(), &why), Lock::Result::Busy);
+  EXPECT_NE(why.find("process " + std::to_string(getpid())), std::string::npos) << why;
+  EXPECT_FALSE(second.held());
+  first.Release();
+  EXPECT_EQ(second.Acquire(dir_.string(), &why), Lock::Result::Acquired) << why;
+  EXPECT_EQ(first.Acquire(dir_.string(), &why), Lock::Result::Busy);
+
+  // A folder where no lock file can be made: the game then runs on memory, like for the save.
+  second.Release();
+  fs::create_directory(dir_ / "locked");
+  fs::create_directory(dir_ / "locked" / Lock::kFileName);
+  EXPECT_EQ(first.Acquire((dir_ / "locked").string(), &why), Lock::Result::Failed);
+  Prefs::Use(nullptr);
+  EXPECT_EQ(SaveStore::Open((dir_ / "locked").string()).rfind("memory", 0), 0u);
+  EXPECT_FALSE(fs::exists(dir_ / "locked" / SaveStore::kFileName)) << "the save was opened without the lock";
+}
+
+// A second game on the same folder (the child process here) says the game is already running
+// and exits with its own code, before it touches the save the first game is playing on.
+TEST_F(SqlitePrefsTest, ASecondGameOnTheSameSaveSaysSoAndExits) {
+  ASSERT_EQ(SaveStore::Open(dir_.string()), db_.string());
+  GameSave::PlayerMoney(77);
+  EXPECT_EXIT(
+      {
+        engine::Log::SetEcho(true);
+        SaveStore::Open(dir_.string());
+      },
+      ::testing::ExitedWithCode(SaveStore::kExitAlreadyRunning), "already running with the save in '" + dir_.string());
+  // The first game plays on, on the same file.
+  GameSave::PlayerMoney(78);
+  Prefs::Use(nullptr);
+  EXPECT_EQ(SaveStore::Open(dir_.string()), db_.string());
+  EXPECT_EQ(GameSave::PlayerMoney(), 78u);
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 class DataDirTest : public ::testing::Test {

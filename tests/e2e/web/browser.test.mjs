@@ -291,6 +291,37 @@ try {
     check(atLoad === before['lifter:KEY_POWER'], `stored power ${atLoad} after the full quota, was ${before['lifter:KEY_POWER']}`);
     check((await cmd(page, 'pref KEY_NAME')) === 'Ann Lee', 'the name is gone');
   });
+
+  await step('a second tab says the game is open in another tab and writes nothing', async () => {
+    check(await page.locator('#notice').isHidden(), 'the only tab says the game is open in another');
+    const other = await desktop.newPage();
+    watch.attach(other, 'second tab');
+    await load(other, server.url);
+    check(await other.locator('#notice').isVisible(), 'the second tab does not say the game is open elsewhere');
+    check(/open in another tab/.test(await other.locator('#notice').textContent()), 'the notice says something else');
+    check((await cmd(other, 'pref KEY_NAME')) === 'Ann Lee', 'the second tab does not show the save');
+    await cmd(other, 'setpref WebTestOtherTab string from the second tab');
+    const at = await playPoint(other);
+    await expectLift(other, () => other.mouse.click(at.x, at.y), 'a click in the second tab');
+    check((await cmd(other, 'pref WebTestOtherTab')) === 'from the second tab', 'the second tab lost its own value');
+    const stored = await lifterEntries(other);
+    check(!('lifter:WebTestOtherTab' in stored), 'the second tab wrote to the save');
+    // The first tab plays on and saves as before.
+    await cmd(page, 'setpref WebTestFirstTab int 5');
+    check((await lifterEntries(page))['lifter:WebTestFirstTab'] === 'i:5', 'the first tab stopped saving');
+    await other.screenshot({ path: path.join(outDir, 'web-second-tab.png') });
+
+    // Once the first tab is closed, the second takes over the save on its next load, and keeps it
+    // over reloads.
+    await page.close();
+    for (let i = 0; i < 2; i++) {
+      await other.reload();
+      await other.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+      check(await other.locator('#notice').isHidden(), `load ${i + 1} after the first tab closed is still read-only`);
+      await cmd(other, `setpref WebTestOtherTab int ${i}`);
+      check((await lifterEntries(other))['lifter:WebTestOtherTab'] === `i:${i}`, 'the tab holding the save does not write it');
+    }
+  });
   await desktop.close();
 
   // A phone: touch, portrait, density 3, nothing stored yet.
