@@ -91,10 +91,10 @@ void Scene::NotifyLifecycle(const char* what) {
     if (l.owner) l.fn(what);
 }
 
-void Scene::Step(float unscaledDelta) {
+void Scene::Step(float unscaledDelta, float maxScaledDelta) {
   Scene* previous = g_current;
   g_current = this;
-  Time::BeginFrame(unscaledDelta);
+  Time::BeginFrame(unscaledDelta, maxScaledDelta);
 
   // Components created during this pass get their Start and Update from the next frame on.
   const std::size_t n = components_.size();

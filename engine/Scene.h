@@ -55,7 +55,8 @@ class Scene {
   }
 
   // Advance one frame of `unscaledDelta` real seconds.
-  void Step(float unscaledDelta);
+  // `maxScaledDelta` caps how far scaled time moves in this frame (see Time::BeginFrame).
+  void Step(float unscaledDelta, float maxScaledDelta = 1e30f);
   // Called after LateUpdate, in the order added (the shared runner, the ad dispatcher).
   void AddLateHook(std::function<void()> hook);
 

@@ -25,11 +25,11 @@ void Time::SetTimeScale(float scale) { S().scale = scale < 0 ? 0 : scale; }
 int Time::targetFrameRate() { return S().targetFps; }
 void Time::SetTargetFrameRate(int fps) { S().targetFps = fps; }
 
-void Time::BeginFrame(float unscaledDelta) {
+void Time::BeginFrame(float unscaledDelta, float maxScaledDelta) {
   TimeState& s = S();
-  if (unscaledDelta < 0) unscaledDelta = 0;
+  if (!(unscaledDelta > 0)) unscaledDelta = 0;
   s.unscaledDelta = unscaledDelta;
-  s.delta = unscaledDelta * s.scale;
+  s.delta = (unscaledDelta < maxScaledDelta ? unscaledDelta : maxScaledDelta) * s.scale;
   s.time += s.delta;
   s.unscaledTime += unscaledDelta;
   ++s.frame;

@@ -18,8 +18,10 @@ class Time {
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
 
-  // Start a new frame that lasted `unscaledDelta` real seconds.
-  static void BeginFrame(float unscaledDelta);
+  // Start a new frame that lasted `unscaledDelta` real seconds. Scaled time advances by at most
+  // `maxScaledDelta` (times the time scale), so a stall is not played out as one huge step;
+  // real time always advances by the real elapsed time.
+  static void BeginFrame(float unscaledDelta, float maxScaledDelta = 1e30f);
   static void Reset();
 };
 

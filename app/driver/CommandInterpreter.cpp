@@ -88,6 +88,48 @@ std::string PrefText(const engine::PrefValue& v) {
 
 CommandInterpreter::CommandInterpreter(GameApp& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
 
+namespace {
+
+using Reply = CommandInterpreter::Reply;
+Reply Ok(std::string text = "") { return {std::move(text), false}; }
+Reply Error(const std::string& why) { return {"error: " + why, true}; }
+
+engine::Object* FindIn(GameApp& app, const std::string& name) {
+  return app.scene() ? app.scene()->Find(name) : nullptr;
+}
+
+}  // namespace
+
+const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
+  using C = CommandInterpreter;
+  static const std::vector<Command> table = {
+      {"start", "", "launch: build the scene (commands before it act on the store and clock only)", false, &C::Start},
+      {"frames", "N", "advance N frames (fixed step; window and web: let N real frames pass)", false, &C::Frames},
+      {"run", "SECONDS", "advance as many frames as SECONDS needs", false, &C::Run},
+      {"tap", "", "one press at the centre of the play area, through the hit test (a popup over it blocks it)", false,
+       &C::Tap},
+      {"click", "NAME", "press the button or toggle named NAME (error when not active or not interactable)", false,
+       &C::Click},
+      {"type", "NAME TEXT", "set the text of input NAME (fires its change event)", false, &C::Type},
+      {"visible", "NAME", "1 or 0: whether NAME is active in the scene", true, &C::Visible},
+      {"text", "NAME", "the text shown by NAME", true, &C::Text},
+      {"pref", "KEY", "the stored value (<absent> if none)", true, &C::Pref},
+      {"setpref", "KEY int|float|string VALUE", "write one stored value", false, &C::SetPref},
+      {"state", "FIELD", "a gameplay field (mode prints NORMAL/PVP/WAIT)", true, &C::State},
+      {"clock", "+SECONDS | set YYYY-MM-DDTHH:MM:SS", "move the device clock", false, &C::Clock},
+      {"log", "", "log lines since last asked", true, &C::Log},
+      {"sounds", "", "clips played (by slot name) since last asked", true, &C::Sounds},
+      {"rect", "NAME", "a widget's rectangle: x y w h (pixels, top-left origin)", true, &C::Rect},
+      {"screenshot", "FILE.png", "window and web only: the frame as a PNG", false, &C::Screenshot},
+      {"pause", "", "the app loses focus", false, &C::Pause},
+      {"resume", "", "the app comes back", false, &C::Resume},
+      {"quit", "", "quit the app (ends the script)", false, &C::Quit},
+      {"restart", "", "quit and launch again on the same store", false, &C::Restart},
+      {"help", "", "this list", true, &C::Help},
+  };
+  return table;
+}
+
 bool CommandInterpreter::LaunchGame(std::string* why) {
   if (!app_.Launch(why)) return false;
   if (hooks_.waitFrames)
@@ -111,193 +153,232 @@ std::string CommandInterpreter::Execute(const std::string& rawLine, bool* failed
   const std::size_t sp = line.find(' ');
   const std::string cmd = line.substr(0, sp);
   const std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
-  std::istringstream args(rest);
-  auto fail = [failed, answered](const std::string& why) {
-    *failed = true;
-    *answered = true;
-    return "error: " + why;
-  };
-  static const char* const kQueries[] = {"visible", "text", "pref", "state", "log", "sounds", "rect"};
-  for (const char* q : kQueries) *answered = *answered || cmd == q;
-  engine::Scene* scene = app_.scene();
-  auto needScene = [&]() { return scene != nullptr; };
-  auto findObject = [&](const std::string& name) -> engine::Object* { return scene ? scene->Find(name) : nullptr; };
+  for (const Command& c : Commands()) {
+    if (cmd != c.name) continue;
+    Reply r = (this->*c.run)(rest);
+    *failed = r.failed;
+    *answered = c.query || r.failed;
+    return r.text;
+  }
+  *failed = true;
+  *answered = true;
+  return "error: unknown command '" + cmd + "' (help lists them)";
+}
 
-  if (cmd == "start") {
-    if (app_.launched()) return "";
-    std::string why;
-    if (!LaunchGame(&why)) return fail("cannot start: " + why);
-    return "";
+CommandInterpreter::Reply CommandInterpreter::Start(const std::string&) {
+  if (app_.launched()) return Ok();
+  std::string why;
+  if (!LaunchGame(&why)) return Error("cannot start: " + why);
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Frames(const std::string& rest) {
+  double v;
+  if (!ParseDouble(rest, &v) || v < 0) return Error("frames needs a non-negative number");
+  if (std::floor(v) != v) return Error("frames needs a whole number");
+  return Advance("frames", v);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Run(const std::string& rest) {
+  double v;
+  if (!ParseDouble(rest, &v) || v < 0) return Error("run needs a non-negative number");
+  return Advance("run", std::ceil(v / step_ - 1e-6));
+}
+
+CommandInterpreter::Reply CommandInterpreter::Advance(const std::string& what, double frames) {
+  // Counted in double first: a huge count must be refused, not converted.
+  if (frames > double(kMaxFrames))
+    return Error(what + " may take at most " + std::to_string(kMaxFrames) + " frames (" +
+                 Fmt(float(double(kMaxFrames) * step_)) + " s at this step)");
+  const long long n = (long long)frames;
+  if (!app_.scene()) return Error("the game has not started (use start)");
+  if (hooks_.waitFrames) {
+    hooks_.waitFrames(int(n));
+    return Ok();
   }
-  if (cmd == "frames" || cmd == "run") {
-    double v;
-    if (!ParseDouble(rest, &v) || v < 0) return fail(cmd + " needs a non-negative number");
-    if (cmd == "frames" && std::floor(v) != v) return fail("frames needs a whole number");
-    // Counted in double first: a huge count must be refused, not converted.
-    const double frames = cmd == "frames" ? v : std::ceil(v / step_ - 1e-6);
-    if (frames > double(kMaxFrames))
-      return fail(cmd + " may take at most " + std::to_string(kMaxFrames) + " frames (" +
-                  Fmt(float(double(kMaxFrames) * step_)) + " s at this step)");
-    const long long n = (long long)frames;
-    if (!needScene()) return fail("the game has not started (use start)");
-    if (hooks_.waitFrames) {
-      hooks_.waitFrames(int(n));
-      return "";
-    }
-    for (long long i = 0; i < n && app_.launched(); ++i) app_.Frame(step_);
-    return "";
-  }
-  if (cmd == "tap") {
-    engine::Object* area = findObject("PlayArea");
-    auto* b = area ? area->GetComponent<engine::Button>() : nullptr;
-    if (!b) return fail("no play area (has the game started?)");
+  for (long long i = 0; i < n && app_.launched(); ++i) app_.Frame(step_);
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Tap(const std::string&) {
+  if (!app_.scene()) return Error("no play area (has the game started?)");
+  const GameApp::TapResult r = app_.TapPlayArea();
+  if (r.tapped) return Ok();
+  if (!r.coveredBy.empty()) return Error("play area covered by " + r.coveredBy);
+  return Error("no play area (has the game started?)");
+}
+
+CommandInterpreter::Reply CommandInterpreter::Click(const std::string& rest) {
+  engine::Object* o = FindIn(app_, rest);
+  if (!o) return Error("no object named '" + rest + "'");
+  if (!o->activeInHierarchy()) return Error("'" + rest + "' is not active");
+  if (auto* b = o->GetComponent<engine::Button>()) {
+    if (!b->interactable || !b->enabled()) return Error("'" + rest + "' is not interactable");
     b->Press();
     b->Click();
-    return "";
+    return Ok();
   }
-  if (cmd == "click") {
-    engine::Object* o = findObject(rest);
-    if (!o) return fail("no object named '" + rest + "'");
-    if (!o->activeInHierarchy()) return fail("'" + rest + "' is not active");
-    if (auto* b = o->GetComponent<engine::Button>()) {
-      if (!b->interactable || !b->enabled()) return fail("'" + rest + "' is not interactable");
-      b->Press();
-      b->Click();
-      return "";
-    }
-    if (auto* t = o->GetComponent<engine::Toggle>()) {
-      if (!t->interactable) return fail("'" + rest + "' is not interactable");
-      t->SetIsOn(!t->isOn());
-      return "";
-    }
-    return fail("'" + rest + "' is not a button or toggle");
+  if (auto* t = o->GetComponent<engine::Toggle>()) {
+    if (!t->interactable) return Error("'" + rest + "' is not interactable");
+    t->SetIsOn(!t->isOn());
+    return Ok();
   }
-  if (cmd == "type") {
-    const std::size_t s2 = rest.find(' ');
-    const std::string name = rest.substr(0, s2);
-    const std::string text = s2 == std::string::npos ? "" : rest.substr(s2 + 1);
-    engine::Object* o = findObject(name);
-    auto* f = o ? o->GetComponent<engine::InputField>() : nullptr;
-    if (!f) return fail("no input named '" + name + "'");
-    f->SetText(text);
-    return "";
+  return Error("'" + rest + "' is not a button or toggle");
+}
+
+CommandInterpreter::Reply CommandInterpreter::Type(const std::string& rest) {
+  const std::size_t s2 = rest.find(' ');
+  const std::string name = rest.substr(0, s2);
+  const std::string text = s2 == std::string::npos ? "" : rest.substr(s2 + 1);
+  engine::Object* o = FindIn(app_, name);
+  auto* f = o ? o->GetComponent<engine::InputField>() : nullptr;
+  if (!f) return Error("no input named '" + name + "'");
+  f->SetText(text);
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Visible(const std::string& rest) {
+  engine::Object* o = FindIn(app_, rest);
+  if (!o) return Error("no object named '" + rest + "'");
+  return Ok(Bool(o->activeInHierarchy()));
+}
+
+CommandInterpreter::Reply CommandInterpreter::Text(const std::string& rest) {
+  engine::Object* o = FindIn(app_, rest);
+  if (!o) return Error("no object named '" + rest + "'");
+  if (auto* t = o->GetComponent<engine::Text>()) return Ok(t->text);
+  if (auto* f = o->GetComponent<engine::InputField>()) return Ok(f->text());
+  if (auto* t = o->GetComponentInChildren<engine::Text>(true)) return Ok(t->text);
+  return Error("'" + rest + "' shows no text");
+}
+
+CommandInterpreter::Reply CommandInterpreter::Pref(const std::string& rest) {
+  if (rest.empty()) return Error("pref needs a key");
+  const engine::PrefValue* v = engine::Prefs::Find(rest);
+  return Ok(v ? PrefText(*v) : "<absent>");
+}
+
+CommandInterpreter::Reply CommandInterpreter::SetPref(const std::string& rest) {
+  std::istringstream args(rest);
+  std::string key, kind;
+  args >> key >> kind;
+  std::string value;
+  std::getline(args, value);
+  if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+  if (key.empty()) return Error("setpref KEY int|float|string VALUE");
+  if (kind == "int") {
+    long long i;
+    if (!ParseInt(value, &i) || i < INT32_MIN || i > INT32_MAX) return Error("not a 32-bit int: " + value);
+    engine::Prefs::SetInt(key, int32_t(i));
+  } else if (kind == "float") {
+    double d;
+    if (!ParseDouble(value, &d) || std::fabs(d) > double(FLT_MAX)) return Error("not a finite float: " + value);
+    engine::Prefs::SetFloat(key, float(d));
+  } else if (kind == "string") {
+    engine::Prefs::SetString(key, value);
+  } else {
+    return Error("setpref kind must be int, float or string");
   }
-  if (cmd == "visible") {
-    engine::Object* o = findObject(rest);
-    if (!o) return fail("no object named '" + rest + "'");
-    return Bool(o->activeInHierarchy());
+  engine::Prefs::Save();
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::State(const std::string& rest) {
+  engine::Scene* scene = app_.scene();
+  GameplayManager* g = scene ? scene->FindObjectOfType<GameplayManager>(true) : nullptr;
+  if (!g) return Error("the game has not started (use start)");
+  std::string out;
+  if (!StateField(*g, rest, &out)) return Error("unknown state field '" + rest + "'");
+  return Ok(out);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Clock(const std::string& rest) {
+  if (!rest.empty() && rest[0] == '+') {
+    double s;
+    if (!ParseDouble(rest.substr(1), &s)) return Error("clock +SECONDS");
+    if (!engine::Clock::IsFixed())
+      engine::Clock::SetFixed(engine::Clock::NowUtcMicros(), engine::Clock::UtcOffsetSeconds());
+    if (!engine::Clock::Advance(s))
+      return Error("clock +" + rest.substr(1) + " leaves the years 0001 to 9999; the clock is unchanged");
+    return Ok();
   }
-  if (cmd == "text") {
-    engine::Object* o = findObject(rest);
-    if (!o) return fail("no object named '" + rest + "'");
-    if (auto* t = o->GetComponent<engine::Text>()) return t->text;
-    if (auto* f = o->GetComponent<engine::InputField>()) return f->text();
-    if (auto* t = o->GetComponentInChildren<engine::Text>(true)) return t->text;
-    return fail("'" + rest + "' shows no text");
+  std::istringstream args(rest);
+  std::string verb, when;
+  args >> verb >> when;
+  int64_t local;
+  if (verb != "set" || !engine::Clock::ParseLocal(when, &local))
+    return Error("clock set needs a real date and time YYYY-MM-DDTHH:MM:SS");
+  const int32_t off = engine::Clock::UtcOffsetSeconds();
+  engine::Clock::SetFixed(local - int64_t(off) * 1000000, off);
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Log(const std::string&) {
+  std::string out;
+  for (const engine::LogLine& l : engine::Log::Take()) {
+    if (!out.empty()) out += '\n';
+    out += std::string("[") + engine::Log::LevelName(l.level) + "] " + l.text;
   }
-  if (cmd == "pref") {
-    if (rest.empty()) return fail("pref needs a key");
-    const engine::PrefValue* v = engine::Prefs::Find(rest);
-    return v ? PrefText(*v) : "<absent>";
+  return Ok(out);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Sounds(const std::string&) {
+  std::string out;
+  for (const std::string& s : engine::AudioSource::TakePlayed()) out += (out.empty() ? "" : " ") + s;
+  return Ok(out);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Rect(const std::string& rest) {
+  engine::Object* o = FindIn(app_, rest);
+  auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return Error("no widget named '" + rest + "'");
+  const engine::UiRect r = rt->WorldRect();
+  const float unit = hooks_.rectUnitsPerPixel > 0 ? hooks_.rectUnitsPerPixel : 1.0f;
+  const float k = engine::Canvas::ScaleFactor() / unit;
+  const float screenH = float(engine::Screen::height()) / unit;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f %.0f", double(r.min.x * k), double(screenH - (r.min.y + r.size.y) * k),
+                double(r.size.x * k), double(r.size.y * k));
+  return Ok(buf);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Screenshot(const std::string& rest) {
+  if (!hooks_.screenshot) return Error("screenshot needs the window or the web build");
+  if (rest.empty()) return Error("screenshot FILE.png");
+  const std::string why = hooks_.screenshot(rest);
+  return why.empty() ? Ok() : Error(why);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Pause(const std::string&) {
+  app_.Pause();
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Resume(const std::string&) {
+  app_.Resume();
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Quit(const std::string&) {
+  app_.Quit();
+  quit_ = true;
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Restart(const std::string&) {
+  app_.Quit();
+  std::string why;
+  if (!LaunchGame(&why)) return Error("cannot start: " + why);
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Help(const std::string&) {
+  std::string out;
+  for (const Command& c : Commands()) {
+    if (!out.empty()) out += '\n';
+    std::string usage = c.name;
+    if (*c.args) usage += std::string(" ") + c.args;
+    out += usage + "  -  " + c.help;
   }
-  if (cmd == "setpref") {
-    std::string key, kind;
-    args >> key >> kind;
-    std::string value;
-    std::getline(args, value);
-    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-    if (key.empty()) return fail("setpref KEY int|float|string VALUE");
-    if (kind == "int") {
-      long long i;
-      if (!ParseInt(value, &i) || i < INT32_MIN || i > INT32_MAX) return fail("not a 32-bit int: " + value);
-      engine::Prefs::SetInt(key, int32_t(i));
-    } else if (kind == "float") {
-      double d;
-      if (!ParseDouble(value, &d) || std::fabs(d) > double(FLT_MAX)) return fail("not a finite float: " + value);
-      engine::Prefs::SetFloat(key, float(d));
-    } else if (kind == "string") {
-      engine::Prefs::SetString(key, value);
-    } else {
-      return fail("setpref kind must be int, float or string");
-    }
-    engine::Prefs::Save();
-    return "";
-  }
-  if (cmd == "state") {
-    GameplayManager* g = scene ? scene->FindObjectOfType<GameplayManager>(true) : nullptr;
-    if (!g) return fail("the game has not started (use start)");
-    std::string out;
-    if (!StateField(*g, rest, &out)) return fail("unknown state field '" + rest + "'");
-    return out;
-  }
-  if (cmd == "clock") {
-    if (!rest.empty() && rest[0] == '+') {
-      double s;
-      if (!ParseDouble(rest.substr(1), &s)) return fail("clock +SECONDS");
-      if (!engine::Clock::IsFixed())
-        engine::Clock::SetFixed(engine::Clock::NowUtcMicros(), engine::Clock::UtcOffsetSeconds());
-      if (!engine::Clock::Advance(s))
-        return fail("clock +" + rest.substr(1) + " leaves the years 0001 to 9999; the clock is unchanged");
-      return "";
-    }
-    std::string verb, when;
-    args >> verb >> when;
-    int64_t local;
-    if (verb != "set" || !engine::Clock::ParseLocal(when, &local))
-      return fail("clock set needs a real date and time YYYY-MM-DDTHH:MM:SS");
-    const int32_t off = engine::Clock::UtcOffsetSeconds();
-    engine::Clock::SetFixed(local - int64_t(off) * 1000000, off);
-    return "";
-  }
-  if (cmd == "log") {
-    std::string out;
-    for (const engine::LogLine& l : engine::Log::Take()) {
-      if (!out.empty()) out += '\n';
-      out += std::string("[") + engine::Log::LevelName(l.level) + "] " + l.text;
-    }
-    return out;
-  }
-  if (cmd == "sounds") {
-    std::string out;
-    for (const std::string& s : engine::AudioSource::TakePlayed()) out += (out.empty() ? "" : " ") + s;
-    return out;
-  }
-  if (cmd == "rect") {
-    engine::Object* o = findObject(rest);
-    auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rt) return fail("no widget named '" + rest + "'");
-    const engine::UiRect r = rt->WorldRect();
-    const float k = engine::Canvas::ScaleFactor() / (hooks_.rectUnitsPerPixel > 0 ? hooks_.rectUnitsPerPixel : 1.0f);
-    const float screenH = float(engine::Screen::height()) / (hooks_.rectUnitsPerPixel > 0 ? hooks_.rectUnitsPerPixel : 1.0f);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f %.0f", double(r.min.x * k),
-                  double(screenH - (r.min.y + r.size.y) * k), double(r.size.x * k), double(r.size.y * k));
-    return buf;
-  }
-  if (cmd == "screenshot") {
-    if (!hooks_.screenshot) return fail("screenshot needs the window or the web build");
-    if (rest.empty()) return fail("screenshot FILE.png");
-    const std::string why = hooks_.screenshot(rest);
-    return why.empty() ? "" : fail(why);
-  }
-  if (cmd == "pause") {
-    app_.Pause();
-    return "";
-  }
-  if (cmd == "resume") {
-    app_.Resume();
-    return "";
-  }
-  if (cmd == "quit") {
-    app_.Quit();
-    quit_ = true;
-    return "";
-  }
-  if (cmd == "restart") {
-    app_.Quit();
-    std::string why;
-    if (!LaunchGame(&why)) return fail("cannot start: " + why);
-    return "";
-  }
-  return fail("unknown command '" + cmd + "'");
+  return Ok(out);
 }

@@ -4,6 +4,7 @@
 // (Module.lifterCommand).
 #include <functional>
 #include <string>
+#include <vector>
 
 class GameApp;
 
@@ -24,6 +25,20 @@ class CommandInterpreter {
 
   CommandInterpreter(GameApp& app, Hooks hooks);
 
+  // The command table: what `help` prints and the README's driver table lists.
+  struct Reply {
+    std::string text;
+    bool failed = false;
+  };
+  struct Command {
+    const char* name;
+    const char* args;  // shown after the name in `help`; "" for none
+    const char* help;
+    bool query;        // prints an answer line, an empty one included
+    Reply (CommandInterpreter::*run)(const std::string& rest);
+  };
+  static const std::vector<Command>& Commands();
+
   // Run one line; returns the answer (empty for commands without one). A bad command answers
   // "error: <why>" and sets *failed. *answered (when given) says whether the command has an
   // answer to print, an empty one included: every query and every error does, so a reader
@@ -38,6 +53,29 @@ class CommandInterpreter {
   // (here, or in the front-end that runs the frames) before the next command, so every object
   // has started when it is read.
   bool LaunchGame(std::string* why);
+
+  Reply Start(const std::string&);
+  Reply Frames(const std::string& rest);
+  Reply Run(const std::string& rest);
+  Reply Advance(const std::string& what, double frames);
+  Reply Tap(const std::string&);
+  Reply Click(const std::string& rest);
+  Reply Type(const std::string& rest);
+  Reply Visible(const std::string& rest);
+  Reply Text(const std::string& rest);
+  Reply Pref(const std::string& rest);
+  Reply SetPref(const std::string& rest);
+  Reply State(const std::string& rest);
+  Reply Clock(const std::string& rest);
+  Reply Log(const std::string&);
+  Reply Sounds(const std::string&);
+  Reply Rect(const std::string& rest);
+  Reply Screenshot(const std::string& rest);
+  Reply Pause(const std::string&);
+  Reply Resume(const std::string&);
+  Reply Quit(const std::string&);
+  Reply Restart(const std::string&);
+  Reply Help(const std::string&);
 
   GameApp& app_;
   Hooks hooks_;

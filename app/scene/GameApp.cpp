@@ -2,8 +2,12 @@
 
 #include "app/scene/GameScene.h"
 #include "common/Messenger.h"
+#include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 
 GameApp::GameApp() = default;
@@ -28,8 +32,50 @@ bool GameApp::Launch(std::string* error) {
   return true;
 }
 
+void GameApp::Frame(float realDt, int screenWidth, int screenHeight, engine::SceneRenderer& renderer) {
+  if (!scene_) return;
+  engine::Screen::SetSize(screenWidth, screenHeight);
+  scene_->Step(realDt, kMaxFrameSeconds);
+  engine::Audio::Device().Update(realDt);
+  if (scene_) renderer.Render(*scene_, screenWidth, screenHeight);
+}
+
 void GameApp::Frame(float dt) {
-  if (scene_) scene_->Step(dt);
+  if (!scene_) return;
+  scene_->Step(dt);
+  engine::Audio::Device().Update(dt);
+}
+
+GameApp::TapResult GameApp::TapPlayArea() {
+  TapResult r;
+  if (!scene_) return r;
+  engine::Object* area = scene_->Find("PlayArea");
+  auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+  auto* button = area ? area->GetComponent<engine::Button>() : nullptr;
+  if (!rect || !button) return r;
+  const engine::UiRect world = rect->WorldRect();
+  const glm::vec2 centre = (world.min + 0.5f * world.size) * engine::Canvas::ScaleFactor();
+  engine::Object* hit = engine::UiInput::HitTest(*scene_, centre);
+  engine::Object* control = engine::UiInput::ControlOf(hit);
+  if (control != area) {
+    // Name what a player would see in the way: the control, or the screen (a popup) holding
+    // the element that took the press.
+    engine::Object* named = control;
+    if (!named && hit) {
+      named = hit;
+      while (named->parent() && named->parent()->parent()) named = named->parent();
+    }
+    r.coveredBy = named ? named->name : "nothing";
+    return r;
+  }
+  if (!button->interactable || !button->isActiveAndEnabled()) {
+    r.coveredBy = "nothing (the play area is not taking presses)";
+    return r;
+  }
+  button->Press();
+  button->Click();
+  r.tapped = true;
+  return r;
 }
 
 void GameApp::Pause() {

@@ -7,6 +7,7 @@
 
 #include "core/GameContent.h"
 #include "engine/Scene.h"
+#include "engine/SceneRenderer.h"
 
 class GameApp {
  public:
@@ -17,8 +18,26 @@ class GameApp {
   // already). False with *error naming the file and the fault when the content is unusable.
   bool Launch(std::string* error = nullptr);
   bool launched() const { return scene_ != nullptr; }
-  // The one frame function: input has been delivered; advance `dt` real seconds.
+  // A stall longer than this (a dragged window, a debugger, a background tab) moves game time
+  // by this much only; real time still moves by all of it.
+  static constexpr float kMaxFrameSeconds = 0.1f;
+
+  // The one frame function of the real-time front-ends (window, page): input has been
+  // delivered; `realDt` real seconds have passed. Sets the screen size, steps the scene with
+  // the frame-time cap, updates the sound device and draws through `renderer`.
+  void Frame(float realDt, int screenWidth, int screenHeight, engine::SceneRenderer& renderer);
+  // The headless frame: a fixed step, taken whole (the run asked for exactly this much time),
+  // on the screen size already set, drawing nothing.
   void Frame(float dt);
+
+  // One press at the centre of the play area, through the same hit test as a finger there:
+  // Space on the keyboard and the driver's `tap`. Not tapped when something covers the centre
+  // (coveredBy names it: a popup, or a button over the play area).
+  struct TapResult {
+    bool tapped = false;
+    std::string coveredBy;
+  };
+  TapResult TapPlayArea();
   void Pause();
   void Resume();
   // Quit notifications, then the scene is torn down.

@@ -29,7 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kMaxFrameSeconds = 0.1f;  // a stall (drag of the window, debugger) is not played out
 constexpr int kDefaultFps = 60;
 
 void InstallAudio() {
@@ -38,15 +37,6 @@ void InstallAudio() {
 #else
   engine::Log::Info("audio: this build has no sound device; playing silent");
 #endif
-}
-
-// Space lifts like a tap on the play area, unless the player is typing.
-void PressPlayArea(engine::Scene& scene) {
-  engine::Object* area = scene.Find("PlayArea");
-  auto* button = area ? area->GetComponent<engine::Button>() : nullptr;
-  if (!button) return;
-  button->Press();
-  button->Click();
 }
 
 class Session {
@@ -71,7 +61,8 @@ class Session {
         case WindowEvent::Kind::Backspace: engine::UiInput::Backspace(); break;
         case WindowEvent::Kind::Enter: engine::UiInput::Enter(); break;
         case WindowEvent::Kind::Space:
-          if (scene && !engine::UiInput::Focused()) PressPlayArea(*scene);
+          // Space lifts like a finger on the play area, unless the player is typing.
+          if (scene && !engine::UiInput::Focused()) app_.TapPlayArea();
           break;
         case WindowEvent::Kind::Focus:
           focused_ = e.on;
@@ -84,6 +75,8 @@ class Session {
       }
     }
   }
+
+  void Frame(float realDt) { app_.Frame(realDt, window_.framebufferWidth(), window_.framebufferHeight(), renderer_); }
 
   void Draw() {
     if (engine::Scene* scene = app_.scene()) renderer_.Render(*scene, window_.framebufferWidth(), window_.framebufferHeight());
@@ -162,14 +155,12 @@ int RunDesktop(const LaunchOptions& options) {
   bool first = true;
   while (app.launched()) {
     const auto start = Clock::now();
-    if (!first) dt = std::min(std::chrono::duration<float>(start - last).count(), kMaxFrameSeconds);
+    if (!first) dt = std::chrono::duration<float>(start - last).count();
     last = start;
-    engine::Screen::SetSize(window.framebufferWidth(), window.framebufferHeight());
+    engine::Screen::SetSize(window.framebufferWidth(), window.framebufferHeight());  // for the input below
     session.DeliverInput();
     if (window.closeRequested()) break;
-    app.Frame(dt);
-    engine::Audio::Device().Update(dt);
-    session.Draw();
+    session.Frame(dt);
     if (times.enabled()) glFinish();  // count the drawing itself, not just handing it over
     times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     window.Swap();

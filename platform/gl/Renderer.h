@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneRenderer.h"
+
 namespace engine {
 class Scene;
 }
 
 namespace gl {
 
-class Renderer {
+class Renderer final : public engine::SceneRenderer {
  public:
   Renderer();
   ~Renderer();
@@ -24,7 +26,7 @@ class Renderer {
   bool Init(std::string* error);
   bool ready() const { return ready_; }
   // One frame into the current framebuffer (sets engine::Screen to its size first).
-  void Render(engine::Scene& scene, int framebufferWidth, int framebufferHeight);
+  void Render(engine::Scene& scene, int framebufferWidth, int framebufferHeight) override;
   // The last rendered frame (read before the buffers are swapped), top row first.
   bool ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height);
   bool ReadPixelsToPng(const std::string& file, std::string* error);

@@ -47,6 +47,7 @@ TEST_P(PopupCloses, ItsCloseButtonHidesItAndGivesThePlayAreaBack) {
   game.Frames(1);
   ASSERT_EQ(game.Cmd(std::string("visible ") + c.popup), "1");
   EXPECT_NE(ControlAtCentre(game), "PlayArea") << "an open popup is modal";
+  EXPECT_EQ(game.CmdError("tap"), std::string("error: play area covered by ") + c.popup);
 
   engine::Button* close = c.close(game);
   ASSERT_NE(close, nullptr);
