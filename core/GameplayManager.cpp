@@ -77,8 +77,14 @@ void GameplayManager::CheckOfflineTime() {
 const Upgrade* GameplayManager::UpgradeAt(int level) const {
   if (!upgradeData || upgradeData->ListUpgrade.empty()) return nullptr;
   if (const Upgrade* u = upgradeData->GetUpgrade(level)) return u;
-  // Super boots at the table's last level would step past the end: keep the last record.
   return level < 0 ? &upgradeData->ListUpgrade.front() : &upgradeData->ListUpgrade.back();
+}
+
+const Item* GameplayManager::CarriedItem() const {
+  const int id = GameSave::GetItemCarry();
+  if (!listItem || id == 0) return nullptr;
+  if (const Item* item = listItem->GetItem(id)) return item;
+  return listItem->listItem.empty() ? nullptr : &listItem->listItem.front();
 }
 
 float GameplayManager::GetTimeLiftSpeed() const {
@@ -161,13 +167,23 @@ engine::Routine GameplayManager::LeftLiftCooldown(float d) {
 }
 
 engine::Routine GameplayManager::StartAFK() {
-  const float p = AfkTime;
   AfkTime = GetTimeSlowClick();
-  if (p > 0) co_return;  // a countdown is running; it continues from the refreshed time
+  // A countdown is running: it continues from the refreshed time. The flag, not AfkTime > 0,
+  // tells: a tap landing when the running countdown sits at exactly 0 must not start a second.
+  if (afkCountdown_) co_return;
+  afkCountdown_ = true;
+  struct Release {  // a countdown stopped midway must not block the next one
+    bool* flag;
+    ~Release() {
+      if (flag) *flag = false;
+    }
+  } release{&afkCountdown_};
   while (AfkTime >= 0) {
     AfkTime -= engine::Time::deltaTime();
     co_await engine::NextFrame();
   }
+  release.flag = nullptr;
+  afkCountdown_ = false;
   Afk = true;
   if (!panelHome || panelHome->CanLift()) StartCoroutine(Lift());
   StartCoroutine(AfkLift());
@@ -248,13 +264,9 @@ void GameplayManager::AttachModel(const Item* item, engine::Object* holder, bool
 void GameplayManager::ChangeItem() {
   engine::Log::Info("CREATE ITEM");
   const int id = GameSave::GetItemCarry();
-  ItemCarry = listItem ? listItem->GetItem(id) : nullptr;
-  if (!ItemCarry && id != 0 && listItem && !listItem->listItem.empty()) {
-    // A save naming a dumbbell the list does not have: lift with the first one rather than
-    // with nothing; the stored id is left as it is.
+  ItemCarry = CarriedItem();
+  if (ItemCarry && ItemCarry->ItemId != id)
     engine::Log::Warning("carried dumbbell " + std::to_string(id) + " is not in the list; using the first");
-    ItemCarry = &listItem->listItem.front();
-  }
   if (!player) {
     engine::Log::Info("NOT FOUND PLAYER");
     return;
@@ -266,7 +278,7 @@ void GameplayManager::ChangeItem() {
 
 void GameplayManager::LeftItemOn(PlayerUI* figure) {
   if (!doubleHand || !figure) return;
-  ItemCarry = listItem ? listItem->GetItem(GameSave::GetItemCarry()) : nullptr;
+  ItemCarry = CarriedItem();
   engine::Object* holder = figure->itemHolder2.get();
   DestroyFirstChild(holder);
   AttachModel(ItemCarry, holder, false);
@@ -297,7 +309,7 @@ void GameplayManager::GenCharOnly(bool isMale) {
 
 void GameplayManager::StartGame() {
   GameSave::GetItemCarry(1);
-  ItemCarry = listItem ? listItem->GetItem(GameSave::GetItemCarry()) : nullptr;
+  ItemCarry = CarriedItem();
   GeneCharacter();
 }
 
@@ -342,7 +354,7 @@ void GameplayManager::CalculatorScale(float time) {
   GameSave::Getscore(ft);
   if (ScaleObject)
     StartCoroutine(LerpScale(ScaleObject, ScaleObject->transform.localScale, glm::vec3(scale), time));
-  SetHolderScale(player.get(), scale, listItem ? listItem->GetItem(GameSave::GetItemCarry()) : nullptr);
+  SetHolderScale(player.get(), scale, CarriedItem());
 }
 
 void GameplayManager::CalculatorScalePvp(float time) {
@@ -352,7 +364,7 @@ void GameplayManager::CalculatorScalePvp(float time) {
   scene()->skyMaterial->SetFloat("_Exposure", b.exposure);
   if (ScaleObjectPVP)
     StartCoroutine(LerpScale(ScaleObjectPVP, ScaleObjectPVP->transform.localScale, glm::vec3(scalePvp), time));
-  SetHolderScale(playerPvp.get(), scalePvp, listItem ? listItem->GetItem(GameSave::GetItemCarry()) : nullptr);
+  SetHolderScale(playerPvp.get(), scalePvp, CarriedItem());
   if (ScaleObjectEnemy && ScaleObjectPVP)
     ScaleObjectEnemy->transform.localPosition.x = ScaleObjectPVP->transform.localPosition.x + scalePvp + scaleEnemy;
 }
