@@ -1,12 +1,12 @@
 // Lifter: the desktop game, or with --headless the automation driver.
 #include <iostream>
 
-#include "app/driver/HeadlessDriver.h"
+#include "app/headless/HeadlessDriver.h"
 #include "app/driver/LaunchOptions.h"
 #include "engine/Log.h"
 
 #ifdef LIFTER_WITH_DESKTOP
-#include "platform/desktop/Desktop.h"
+#include "app/desktop/Desktop.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 #include "core/GameSave.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/SaveStore.h"
+#include "platform/store/SaveStore.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "common/Messenger.h"
 #include "common/Singleton.h"
 #include "core/GameData.h"
+#include "core/HomeScreenCalls.h"
 #include "core/Item.h"
 #include "core/ListItem.h"
 #include "core/ScaleData.h"
@@ -21,7 +22,6 @@
 #include "engine/Routine.h"
 #include "engine/Template.h"
 
-class PanelHome;
 class PlayerUI;
 
 class GameplayManager : public Singleton<GameplayManager> {
@@ -34,7 +34,13 @@ class GameplayManager : public Singleton<GameplayManager> {
   const ::UpgradeData* upgradeData = nullptr;
   const ::GameData* gameData = nullptr;
   const ::ScaleData* scaleData = nullptr;
-  engine::Ref<PanelHome> panelHome;
+  // The home screen, through the calls the core makes on it; null once it is gone.
+  HomeScreenCalls* panelHome() const { return panelHomeAlive_ ? panelHome_ : nullptr; }
+  template <class Screen>  // a component that implements HomeScreenCalls (PanelHome)
+  void SetPanelHome(Screen* screen) {
+    panelHomeAlive_ = screen;
+    panelHome_ = screen;
+  }
   engine::Ref<engine::Object> ScaleObject, ScaleObjectPVP, ScaleObjectEnemy;
   engine::Template Prefab, Prefab2;
   engine::Ref<engine::Object> createAccPrefabMale, createAccPrefabFemale;
@@ -129,6 +135,8 @@ class GameplayManager : public Singleton<GameplayManager> {
   void SetHolderScale(PlayerUI* figure, float bodyScale, const Item* bound);
   void AttachModel(const Item* item, engine::Object* holder, bool scaleByBody);
   void LeftItemOn(PlayerUI* figure);  // the double-hand dumbbell into a figure's left hand
+  engine::Ref<engine::Component> panelHomeAlive_;
+  HomeScreenCalls* panelHome_ = nullptr;
   Messenger::ListenerId itemChangeListener_ = 0;
   bool afkCountdown_ = false;  // an idle countdown is running; a second start only refreshes it
 };

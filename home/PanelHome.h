@@ -9,6 +9,7 @@
 
 #include "common/Messenger.h"
 #include "common/Singleton.h"
+#include "core/HomeScreenCalls.h"
 #include "core/Item.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -19,7 +20,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
-class PanelHome : public Singleton<PanelHome> {
+class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
  public:
   // --- Widgets, configured in the scene ---------------------------------------------------
 
@@ -137,7 +138,7 @@ class PanelHome : public Singleton<PanelHome> {
   uint64_t ShownGainPerLift(const Item& item) const;
 
   // Enter the first-launch setup.
-  void InitFirstTime();
+  void InitFirstTime() override;
   // Pose the preview characters and store the gender.
   void GenCharOnly(bool isMale);
   // Leave the first-launch setup with the name as typed and start playing.
@@ -146,19 +147,23 @@ class PanelHome : public Singleton<PanelHome> {
   void EnterNormalMode();
 
   // True while the lift gauge is empty: the right hand may lift.
-  bool CanLift() const { return LoadTime <= 0; }
+  bool CanLift() const override { return LoadTime <= 0; }
   // Start the lift gauge (does nothing while one is running).
-  void ActLift();
+  void ActLift() override;
   engine::Routine FillLift();
 
   // Show one floating gain label, exactly the text given.
-  void ShowText(const std::string& text);
+  void ShowText(const std::string& text) override;
+
+  // The tap hint and the sell hint.
+  void HideTapHint() override;
+  void HideSellHint() override;
 
   // Shows the rating popup after 270 s of normal play, once per launch.
   engine::Routine CheckRate();
 
   // Offer the offline earnings and the day's gift (returning player; not built yet: logs only).
-  void ShowOffline();
+  void ShowOffline() override;
 
   // Show or hide a widget's object; a missing widget is logged and skipped.
   template <class T>

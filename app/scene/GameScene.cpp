@@ -121,7 +121,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   gm->createAccPrefabFemale = female;
 
   engine::Object* canvas = BuildCanvas(scene, gm);
-  gm->panelHome = BuildHomeScreen(scene, canvas);
+  gm->SetPanelHome(BuildHomeScreen(scene, canvas));
   gmObject->SetActive(true);
 
   // The camera follows the figure: orbit by dragging, distance by body scale.

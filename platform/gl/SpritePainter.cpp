@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gl/Font.h"
-#include "platform/gl/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace gl {
 namespace {
@@ -274,7 +274,7 @@ Shape SpritePainter::TextShape(const std::string& text, glm::vec2 c, float heigh
   }
   const Font* font = font_;
   const float k = height / font->capHeight();  // unit coordinates per bake pixel
-  const std::vector<char32_t> cps = DecodeUtf8(text);
+  const std::vector<char32_t> cps = engine::DecodeUtf8(text);
   float width = 0;
   for (std::size_t i = 0; i < cps.size(); ++i) {
     width += font->Get(cps[i]).advance;  // no kerning: badges are a glyph or two, painted on threads

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gl/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace gl {
 namespace {
@@ -150,7 +150,7 @@ void LayoutText(const Font& font, std::string_view text, const TextBox& box, con
   out->baseline = box.y;
   if (!(box.w > 0) || !(box.h > 0) || !(style.sizePx > 0)) return;
 
-  std::vector<char32_t> cps = DecodeUtf8(VisiblePart(text, style.keepEnd && !style.wrap));
+  std::vector<char32_t> cps = engine::DecodeUtf8(VisiblePart(text, style.keepEnd && !style.wrap));
   for (auto& cp : cps) cp = Printable(cp, style.wrap);
   const float minPx = std::clamp(style.minSizePx, 1.0f, style.sizePx);
   const float bake = Font::kBakePixels;

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/driver/HeadlessDriver.h"
+#include "app/headless/HeadlessDriver.h"
 #include "app/driver/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"

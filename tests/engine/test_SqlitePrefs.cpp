@@ -1,6 +1,6 @@
 #ifdef LIFTER_HAS_SQLITE
 
-#include "engine/SqlitePrefsBackend.h"
+#include "platform/store/SqlitePrefsBackend.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,8 +24,8 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/SaveStore.h"
-#include "engine/SaveStoreLock.h"
+#include "platform/store/SaveStore.h"
+#include "platform/store/SaveStoreLock.h"
 
 namespace {
 

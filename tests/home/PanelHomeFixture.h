@@ -100,7 +100,7 @@ class PanelHomeFixture : public ::testing::Test {
 
     home = BuildHomeScreen(*scene, canvas);
     ASSERT_NE(home, nullptr);
-    gm->panelHome = home;
+    gm->SetPanelHome(home);
     gmObject->SetActive(true);
     Frames(1);
   }

@@ -15,7 +15,7 @@
 #include "core/GameSaveKey.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/SqlitePrefsBackend.h"
+#include "platform/store/SqlitePrefsBackend.h"
 #include "support/GameHarness.h"
 
 namespace {

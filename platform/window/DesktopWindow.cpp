@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopWindow.h"
+#include "platform/window/DesktopWindow.h"
 
 #include <cstdlib>
 #include <string>
@@ -7,7 +7,7 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/Log.h"
-#include "platform/gl/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
     self->events_.push_back({WindowEvent::Kind::PointerMove, self->ToFramebuffer(x, y), {}, false});
   });
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int cp) {
-    From(w)->events_.push_back({WindowEvent::Kind::Text, {}, gl::EncodeUtf8(char32_t(cp)), false});
+    From(w)->events_.push_back({WindowEvent::Kind::Text, {}, engine::EncodeUtf8(char32_t(cp)), false});
   });
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
     DesktopWindow* self = From(w);

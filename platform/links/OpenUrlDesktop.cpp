@@ -1,4 +1,4 @@
-#include "platform/desktop/OpenUrl.h"
+#include "platform/links/OpenUrl.h"
 
 #include <fcntl.h>
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "app/driver/HeadlessDriver.h"
+#include "app/headless/HeadlessDriver.h"
 
 #include <iostream>
 #include <string>
@@ -8,7 +8,7 @@
 #include "app/scene/GameApp.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "engine/SaveStore.h"
+#include "platform/store/SaveStore.h"
 
 int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& out) {
   std::string error;

@@ -1,4 +1,4 @@
-#include "platform/desktop/ScriptRunner.h"
+#include "app/desktop/ScriptRunner.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

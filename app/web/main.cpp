@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "web/WebGame.h"
+#include "app/web/WebGame.h"
 
 namespace {
 void RunFrame() { WebGame::Instance().Frame(); }

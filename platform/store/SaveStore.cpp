@@ -1,4 +1,4 @@
-#include "engine/SaveStore.h"
+#include "platform/store/SaveStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/SaveStoreLock.h"
-#include "engine/SqlitePrefsBackend.h"
+#include "platform/store/SaveStoreLock.h"
+#include "platform/store/SqlitePrefsBackend.h"
 
 namespace engine {
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "platform/desktop/DesktopWindow.h"
+#include "platform/window/DesktopWindow.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SpriteArt.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/Desktop.h"
+#include "app/desktop/Desktop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,14 +12,14 @@
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/SaveStore.h"
+#include "platform/store/SaveStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
-#include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/FrameTimes.h"
-#include "platform/desktop/ScriptRunner.h"
+#include "platform/window/DesktopWindow.h"
+#include "app/desktop/FrameTimes.h"
+#include "app/desktop/ScriptRunner.h"
 #include "platform/gl/Renderer.h"
 #if __has_include("platform/audio/OpenALAudioDevice.h") && defined(LIFTER_HAS_OPENAL)
 #include "platform/audio/OpenALAudioDevice.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gl {
+namespace engine {
 
 constexpr char32_t kReplacementChar = 0xFFFD;
 
@@ -18,4 +18,4 @@ std::vector<char32_t> DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string* out, char32_t cp);
 std::string EncodeUtf8(char32_t cp);
 
-}  // namespace gl
+}  // namespace engine

@@ -1,7 +1,7 @@
 // Compiled only where SQLite exists; the web build keeps its save in localStorage instead.
 #ifdef LIFTER_HAS_SQLITE
 
-#include "engine/SqlitePrefsBackend.h"
+#include "platform/store/SqlitePrefsBackend.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

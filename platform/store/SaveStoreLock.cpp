@@ -1,4 +1,4 @@
-#include "engine/SaveStoreLock.h"
+#include "platform/store/SaveStoreLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/FrameTimes.h"
+#include "app/desktop/FrameTimes.h"
 
 #include <chrono>
 #include <cstdlib>

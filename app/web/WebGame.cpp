@@ -1,4 +1,4 @@
-#include "web/WebGame.h"
+#include "app/web/WebGame.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -22,14 +22,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "platform/audio/OpenALAudioDevice.h"
-#include "web/LocalStorageBackend.h"
+#include "platform/store/LocalStorageBackend.h"
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
 // A frame longer than this (the tab was in the background, a debugger stopped) counts as this
 // long, so the game does not jump ahead; time away is the wall clock's business.
-constexpr double kMaxFrameSeconds = 0.25;
 // Largest drawing buffer side: beyond it a high-density screen gains nothing visible but costs
 // memory and fill rate.
 constexpr double kMaxBufferSide = 4096;
@@ -151,16 +150,11 @@ void WebGame::UpdateCanvasSize() {
 void WebGame::Frame() {
   if (!started_) return;
   const double now = emscripten_get_now() / 1000.0;
-  const float dt = float(std::clamp(now - lastFrameTime_, 0.0, kMaxFrameSeconds));
+  const float dt = float(std::max(now - lastFrameTime_, 0.0));
   lastFrameTime_ = now;
   UpdateCanvasSize();
-  if (app_.launched()) {
-    app_.Frame(dt);
-    engine::Audio::Device().Update(dt);
-  }
-  if (app_.launched()) {
-    renderer_.Render(*app_.scene(), fbW_, fbH_);
-  } else {
+  if (app_.launched()) app_.Frame(dt, fbW_, fbH_, renderer_);
+  if (!app_.launched()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -191,11 +185,7 @@ void WebGame::PressKey(Key key) {
   switch (key) {
     case Key::Play: {
       if (engine::UiInput::Focused()) return;  // typing a space into the name
-      engine::Object* area = scene->Find("PlayArea");
-      engine::Button* b = area ? area->GetComponent<engine::Button>() : nullptr;
-      if (!b || !b->interactable || !b->isActiveAndEnabled()) return;
-      b->Press();
-      b->Click();
+      app_.TapPlayArea();
       return;
     }
     case Key::Backspace: engine::UiInput::Backspace(); break;

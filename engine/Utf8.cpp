@@ -1,6 +1,6 @@
-#include "platform/gl/Utf8.h"
+#include "engine/Utf8.h"
 
-namespace gl {
+namespace engine {
 
 char32_t DecodeUtf8(std::string_view text, std::size_t* pos) {
   const std::size_t n = text.size();
@@ -80,4 +80,4 @@ std::string EncodeUtf8(char32_t cp) {
   return s;
 }
 
-}  // namespace gl
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "web/LocalStorageBackend.h"
+#include "platform/store/LocalStorageBackend.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>

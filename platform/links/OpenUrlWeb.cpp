@@ -1,4 +1,4 @@
-#include "web/OpenUrl.h"
+#include "platform/links/OpenUrl.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>

@@ -1,0 +1,28 @@
+#pragma once
+// What the game core asks of the home screen. The home screen (PanelHome) implements it; the
+// core holds it through GameplayManager::panelHome() and knows nothing else of the screen.
+#include <string>
+
+class HomeScreenCalls {
+ public:
+  virtual ~HomeScreenCalls() = default;
+
+  // True while the lift gauge is empty: the right hand may lift.
+  virtual bool CanLift() const = 0;
+  // Start the lift gauge (does nothing while one is running).
+  virtual void ActLift() = 0;
+  // One floating gain label, exactly the text given.
+  virtual void ShowText(const std::string& text) = 0;
+  // A returning player: offer the offline earnings and the day's gift.
+  virtual void ShowOffline() = 0;
+  // A new player: the first-launch setup.
+  virtual void InitFirstTime() = 0;
+  // The tap hint goes at the first tap; the sell hint at the first sale that counts.
+  virtual void HideTapHint() = 0;
+  virtual void HideSellHint() = 0;
+
+ protected:
+  HomeScreenCalls() = default;
+  HomeScreenCalls(const HomeScreenCalls&) = default;
+  HomeScreenCalls& operator=(const HomeScreenCalls&) = default;
+};
