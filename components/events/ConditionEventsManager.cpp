@@ -3,46 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "components/events/EventList.h"
 #include "engine/Log.h"
-
-namespace {
-uint64_t g_registrations = 0;
-}  // namespace
 
 ConditionEventsManager::EventPtr ConditionEventsManager::Register(EventPtr pEvent) {
   if (!pEvent) return pEvent;
   if (!pEvent->triggerCondition)
     engine::Log::Warning("ConditionEvent " + std::to_string(pEvent->id) +
                          " has no trigger condition: it will not fire until one is set");
-  pEvent->mRegistration = ++g_registrations;
-  if (Contains(pEvent)) return pEvent;
-  if (pEvent->id != 0) {
-    auto same = std::find_if(mConditionEvents.begin(), mConditionEvents.end(),
-                             [&](const EventPtr& e) { return e->id == pEvent->id; });
-    if (same != mConditionEvents.end()) {
-      *same = pEvent;
-      return pEvent;
-    }
-  }
-  mConditionEvents.push_back(pEvent);
-  return pEvent;
+  return EventList::Register(mConditionEvents, std::move(pEvent), [](const EventPtr& e) -> uint64_t& { return e->mRegistration; });
 }
 
-void ConditionEventsManager::UnRegister(int pId) {
-  auto it = std::find_if(mConditionEvents.begin(), mConditionEvents.end(),
-                         [&](const EventPtr& e) { return e->id == pId; });
-  if (it != mConditionEvents.end()) mConditionEvents.erase(it);
-}
-
-void ConditionEventsManager::UnRegister(const EventPtr& pEvent) {
-  auto it = std::find(mConditionEvents.begin(), mConditionEvents.end(), pEvent);
-  if (it != mConditionEvents.end()) mConditionEvents.erase(it);
-}
-
-bool ConditionEventsManager::Contains(const EventPtr& pEvent) const {
-  return std::find(mConditionEvents.begin(), mConditionEvents.end(), pEvent) !=
-         mConditionEvents.end();
-}
+void ConditionEventsManager::UnRegister(int pId) { EventList::UnRegister(mConditionEvents, pId); }
+void ConditionEventsManager::UnRegister(const EventPtr& pEvent) { EventList::UnRegister(mConditionEvents, pEvent); }
+bool ConditionEventsManager::Contains(const EventPtr& pEvent) const { return EventList::Contains(mConditionEvents, pEvent); }
 
 void ConditionEventsManager::Update() {
   // Walk a copy, as the countdowns do: changes made by callbacks count from the next update.

@@ -3,43 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-// Shared by every holder, so an event registered again after a Clear() is still seen as new.
-uint64_t g_registrations = 0;
-}  // namespace
+#include "components/events/EventList.h"
 
 CountdownEventsManager::EventPtr CountdownEventsManager::Register(EventPtr pEvent) {
-  if (!pEvent) return pEvent;
-  pEvent->mRegistration = ++g_registrations;
-  // Listed twice, one event would count its time twice a frame.
-  if (Contains(pEvent)) return pEvent;
-  if (pEvent->id != 0) {
-    auto same = std::find_if(mCountdownEvents.begin(), mCountdownEvents.end(),
-                             [&](const EventPtr& e) { return e->id == pEvent->id; });
-    if (same != mCountdownEvents.end()) {
-      *same = pEvent;
-      return pEvent;
-    }
-  }
-  mCountdownEvents.push_back(pEvent);
-  return pEvent;
+  return EventList::Register(mCountdownEvents, std::move(pEvent), [](const EventPtr& e) -> uint64_t& { return e->mRegistration; });
 }
 
-void CountdownEventsManager::UnRegister(int pId) {
-  auto it = std::find_if(mCountdownEvents.begin(), mCountdownEvents.end(),
-                         [&](const EventPtr& e) { return e->id == pId; });
-  if (it != mCountdownEvents.end()) mCountdownEvents.erase(it);
-}
-
-void CountdownEventsManager::UnRegister(const EventPtr& pEvent) {
-  auto it = std::find(mCountdownEvents.begin(), mCountdownEvents.end(), pEvent);
-  if (it != mCountdownEvents.end()) mCountdownEvents.erase(it);
-}
-
-bool CountdownEventsManager::Contains(const EventPtr& pEvent) const {
-  return std::find(mCountdownEvents.begin(), mCountdownEvents.end(), pEvent) !=
-         mCountdownEvents.end();
-}
+void CountdownEventsManager::UnRegister(int pId) { EventList::UnRegister(mCountdownEvents, pId); }
+void CountdownEventsManager::UnRegister(const EventPtr& pEvent) { EventList::UnRegister(mCountdownEvents, pEvent); }
+bool CountdownEventsManager::Contains(const EventPtr& pEvent) const { return EventList::Contains(mCountdownEvents, pEvent); }
 
 void CountdownEventsManager::Update(float pGameDelta, float pRealDelta, double pRealNow) {
   float extra = 0;

@@ -6,34 +6,19 @@
 #include <memory>
 
 #include "components/events/CoroutineMediator.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "support/EngineFixture.h"
 
-class EventsFixture : public ::testing::Test {
+class EventsFixture : public EngineFixture {
  protected:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   void SetUp() override {
-    engine::Time::Reset();
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    scene = std::make_unique<engine::Scene>();
-    engine::Scene::SetCurrent(scene.get());
+    EngineFixture::SetUp();
+    NewScene();
     CoroutineMediator::RealNow = [this] { return realNow; };
   }
 
   void TearDown() override {
-    scene.reset();
-    engine::Scene::SetCurrent(nullptr);
-    engine::Time::SetTimeScale(1.0f);
-    engine::Time::Reset();
+    EngineFixture::TearDown();
     CoroutineMediator::RealNow = &CoroutineMediator::SteadyNow;
-    engine::Log::SetEcho(true);
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene->Step(kStep);
   }
   // Steps until `done` or `limit` frames; returns the frames stepped.
   template <class Done>
@@ -49,5 +34,4 @@ class EventsFixture : public ::testing::Test {
   static CoroutineMediator* Runner() { return CoroutineMediator::Existing(); }
 
   double realNow = 1000.0;
-  std::unique_ptr<engine::Scene> scene;
 };

@@ -29,21 +29,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "home/PanelHome.h"
+#include "support/EngineFixture.h"
 
-class PanelHomeFixture : public ::testing::Test {
+class PanelHomeFixture : public EngineFixture {
  protected:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    engine::Time::Reset();
-    engine::Screen::SetSize(540, 960);
+    EngineFixture::SetUp();
     engine::Random::Seed(1234);
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsBackend>());
-    Messenger::Cleanup();
-    engine::UiInput::Reset();
-    engine::Input::Reset();
 
     // Item 1 is free; power per lift 50 under an earn bonus of 1.9 must show 50.
     items.listItem = {Dumbbell(1, "Bar", 0, 50), Dumbbell(2, "Iron", 100, 80), Dumbbell(3, "Steel", 500, 200)};
@@ -57,12 +49,6 @@ class PanelHomeFixture : public ::testing::Test {
     upgrades.ListUpgrade = {level0, level1};
   }
 
-  void TearDown() override {
-    scene.reset();
-    engine::Scene::SetCurrent(nullptr);
-    Messenger::Cleanup();
-    engine::Log::SetEcho(true);
-  }
 
   static Item Dumbbell(int id, const std::string& name, uint64_t cost, uint64_t pow) {
     Item i;
@@ -81,8 +67,7 @@ class PanelHomeFixture : public ::testing::Test {
   }
 
   void Launch() {
-    scene = std::make_unique<engine::Scene>();
-    engine::Scene::SetCurrent(scene.get());
+    NewScene();
     engine::Object* gmObject = scene->CreateObject("GameplayManager");
     gmObject->SetActive(false);  // configured first, as the scene file would deliver it
     gm = gmObject->AddComponent<GameplayManager>();
@@ -105,9 +90,6 @@ class PanelHomeFixture : public ::testing::Test {
     Frames(1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene->Step(kStep);
-  }
   void Run(double seconds) { Frames(int(seconds / kStep + 0.5)); }
 
   static bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
@@ -124,7 +106,6 @@ class PanelHomeFixture : public ::testing::Test {
   UpgradeData upgrades;
   GameData gameData;
   ScaleData scaleData;
-  std::unique_ptr<engine::Scene> scene;
   GameplayManager* gm = nullptr;
   PanelHome* home = nullptr;
   engine::Object* canvas = nullptr;

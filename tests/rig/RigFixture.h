@@ -19,20 +19,13 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
+#include "support/EngineFixture.h"
 
-class RigFixture : public ::testing::Test {
+class RigFixture : public EngineFixture {
  protected:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   void SetUp() override {
-    engine::Time::Reset();
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    Messenger::Cleanup();
-    engine::Prefs::Use(std::make_unique<engine::MemoryPrefsBackend>());
-    engine::Screen::SetSize(540, 960);
-    scene = std::make_unique<engine::Scene>();
-    engine::Scene::SetCurrent(scene.get());
+    EngineFixture::SetUp();
+    NewScene();
 
     engine::Object* cam = scene->CreateObject("Main Camera");
     camera = cam->AddComponent<engine::Camera>();
@@ -54,11 +47,7 @@ class RigFixture : public ::testing::Test {
   void TearDown() override {
     PlayerUI::RequestRewardedAd = nullptr;
     PlayerUI::StartSuperBoots = nullptr;
-    scene.reset();
-    engine::Scene::SetCurrent(nullptr);
-    Messenger::Cleanup();
-    engine::Time::Reset();
-    engine::Log::SetEcho(true);
+    EngineFixture::TearDown();
   }
 
   PlayerUI* MakeFigure(const char* templateName = "Prefab", glm::vec3 at = glm::vec3(0.0f)) {
@@ -68,12 +57,8 @@ class RigFixture : public ::testing::Test {
     return figure ? figure->GetComponent<PlayerUI>() : nullptr;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene->Step(kStep);
-  }
 
   ScaleData shapes;
-  std::unique_ptr<engine::Scene> scene;
   engine::Camera* camera = nullptr;
   GameplayManager* gm = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineFixture.h"
+
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -10,15 +12,11 @@
 #include "engine/Time.h"
 
 GameHarness::GameHarness(bool freshStore) : driver_(app_, {}) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  engine::Time::Reset();
-  engine::Screen::SetSize(540, 960);
+  testenv::ResetEngine(freshStore);
   engine::Random::Seed(42);
   int64_t local = 0;
   engine::Clock::ParseLocal("2026-06-01T10:00:00", &local);
   engine::Clock::SetFixed(local, 0);
-  if (freshStore) engine::Prefs::Use(std::make_unique<engine::MemoryPrefsBackend>());
   auto device = std::make_unique<engine::RecordingAudioDevice>();
   audio_ = device.get();
   engine::Audio::Use(std::move(device));
@@ -28,7 +26,7 @@ GameHarness::GameHarness(bool freshStore) : driver_(app_, {}) {
 GameHarness::~GameHarness() {
   app_.Quit();
   engine::Audio::Use(nullptr);
-  engine::Log::SetEcho(true);
+  testenv::RestoreEngine();
 }
 
 void GameHarness::Launch() {
