@@ -85,7 +85,7 @@ class Game:
     def one(self, command):
         answer = self.ask(command)
         if not answer:
-            return ""  # an empty answer prints no line
+            return ""  # a command without an answer prints nothing
         if len(answer) != 1 or answer[0].startswith("error:"):
             raise RuntimeError(f"'{command}' answered {answer!r}")
         return answer[0]
