@@ -8,8 +8,9 @@
 // A missing string is written as "" and a missing array as []; an empty list is []. The text is
 // what serialising the wrapper {"list":[...]} gives with its first 8 characters ({"list":) and
 // its last one (}) cut off, and it is read back by wrapping it the same way. Numbers are written
-// as the shortest decimal that reads back as the same single-precision value (5.0, 0.1); a value
-// that is not finite is written as null and read back as NaN.
+// as the shortest text that reads back as the same single-precision value (5.0, 0.1, and past
+// seven digits the exponent form, 1.234567e+06); a value that is not finite is written as null
+// and read back as NaN.
 //
 // Bounds: a stored text over kMaxStoredText bytes or nested deeper than kMaxDepth is refused as
 // unreadable; when writing, the oldest events are dropped until the text fits.
