@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "ui/panels/PanelController.h"
 #include "ui/panels/Prefab.h"
+#include "ui/panels/TweenedPanel.h"
 
 namespace {
 
@@ -453,6 +454,31 @@ TEST_F(PanelStackTest, AChildStackFindsItsParentPanelWhenCreated) {
   popup->object()->SetActive(true);
   EXPECT_EQ(stack->mParentPanel.get(), popup);
   EXPECT_EQ(popup->mParentPanel.get(), root);  // found above it, never itself
+}
+
+TEST_F(PanelStackTest, APanelWithEffectsPopsInAndTakesNoPressesMeanwhile) {
+  engine::Object* o = scene->CreateObject("Fancy", root->object());
+  o->SetActive(false);
+  auto* fancy = o->AddComponent<Utilities::Pattern::UI::TweenedPanel>();
+  fancy->fxDuration = 0.2f;
+  auto* close = scene->CreateObject("Close", o)->AddComponent<engine::Button>();
+  root->PushPanel(fancy, false);
+  EXPECT_LT(o->transform.localScale.x, 1.0f);
+  EXPECT_FALSE(close->interactable);
+  EXPECT_TRUE(fancy->IsTransiting());
+  Frames(6);  // 0.1 s: half way
+  EXPECT_TRUE(fancy->IsTransiting());
+  Frames(12);
+  EXPECT_FALSE(fancy->IsTransiting());
+  EXPECT_FLOAT_EQ(o->transform.localScale.x, 1.0f);
+  EXPECT_TRUE(close->interactable);
+
+  root->PopPanel();
+  EXPECT_TRUE(o->activeSelf());  // shrinking first
+  EXPECT_FALSE(close->interactable);
+  Frames(20);
+  EXPECT_FALSE(o->activeSelf());
+  EXPECT_FALSE(fancy->IsShowing());
 }
 
 }  // namespace
