@@ -37,8 +37,6 @@ struct MediationNotification {
   std::string info;
 };
 
-const char* MediationNotificationName(MediationNotification::Kind kind);
-
 class IMediationSdk {
  public:
   using Listener = std::function<void(const MediationNotification&)>;
