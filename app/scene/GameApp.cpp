@@ -2,6 +2,7 @@
 
 #include "app/scene/GameScene.h"
 #include "common/Messenger.h"
+#include "services/ServiceLaunch.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@ bool GameApp::Launch(std::string* error) {
     return false;
   }
   Messenger::Cleanup();
+  ServiceLaunch::Reset();
   engine::UiInput::Reset();
   engine::Input::Reset();
   scene_ = std::make_unique<engine::Scene>();

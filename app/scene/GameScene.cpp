@@ -18,6 +18,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "home/PanelHome.h"
+#include "services/ads/AdsHelper.h"
+#include "services/ads/AdsManager.h"
+#include "services/backend/AppManager.h"
+#include "services/backend/RFirebaseManager.h"
 
 namespace {
 
@@ -76,10 +80,21 @@ engine::Object* BuildCanvas(engine::Scene& scene, GameplayManager* gm) {
   return canvas;
 }
 
+// The hosted services come first: they start before the game (backend bootstrap, the banner).
+void BuildServices(engine::Scene& scene) {
+  scene.CreateObject(RFirebaseManager::kObjectName)->AddComponent<RFirebaseManager>();
+  engine::Object* ads = Configured(scene, AdsManager::kObjectName);
+  ads->AddComponent<AdsManager>()->m_AndroidDefaultBannerAdNetwork = BannerAdNetwork::MAX;
+  ads->SetActive(true);
+  scene.CreateObject("AdsHelper")->AddComponent<AdsHelper>();
+  scene.CreateObject("AppManager")->AddComponent<AppManager>();
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   RegisterFigureTemplates();
+  BuildServices(scene);
   scene.skyMaterial->SetFloat("_Exposure", 1.2f);
 
   engine::Object* camObject = scene.CreateObject("Main Camera");
