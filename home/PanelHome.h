@@ -155,6 +155,11 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   // Show one floating gain label, exactly the text given.
   void ShowText(const std::string& text) override;
 
+  // Boost offer popups (also opened by a purchase and by the ad pacing).
+  void ShowPopupAutoclick();
+  void ShowPopupDoubleGain();
+  void ShowPopupDoubleHand();
+
   // The tap hint and the sell hint.
   void HideTapHint() override;
   void HideSellHint() override;
