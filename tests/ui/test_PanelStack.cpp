@@ -481,4 +481,19 @@ TEST_F(PanelStackTest, APanelWithEffectsPopsInAndTakesNoPressesMeanwhile) {
   EXPECT_FALSE(fancy->IsShowing());
 }
 
+TEST_F(PanelStackTest, AHideDuringThePopInEndsBothEffects) {
+  engine::Object* o = scene->CreateObject("Fancy", root->object());
+  o->SetActive(false);
+  auto* fancy = o->AddComponent<Utilities::Pattern::UI::TweenedPanel>();
+  bool shown = false, hidden = false;
+  fancy->Show([&] { shown = true; });
+  Frames(3);
+  fancy->Hide([&] { hidden = true; });
+  Frames(40);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(o->activeSelf());
+  EXPECT_FALSE(fancy->IsTransiting());
+}
+
 }  // namespace

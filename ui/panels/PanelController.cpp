@@ -106,7 +106,9 @@ engine::Routine PanelController::IE_Hide(engine::Ref<PanelController> self, Call
       co_await engine::NextFrame();
     } else {
       engine::Ref<PanelController> last(child);
-      co_await engine::WaitUntil([last] { return !last || !last->object()->activeSelf(); });
+      // A named awaiter: g++ 12 destroys the captures of a temporary lambda in co_await twice.
+      auto gone = engine::WaitUntil([last] { return !last || !last->object()->activeSelf(); });
+      co_await gone;
     }
   }
   if (!self) co_return;

@@ -22,9 +22,15 @@ engine::Routine TweenedPanel::ScaleTo(float from, float to, engine::Ease ease) {
       .SetEase(ease)
       .SetUnscaled(fxUnscaled)
       .OnComplete([finished] { *finished = true; });
-  // The tween ends with its object too: stop waiting then.
-  co_await engine::WaitUntil([target, finished] { return *finished || !target; });
-  if (engine::Object* o = target.get()) o->transform.SetUniformScale(to);
+  // The tween ends with its object too: stop waiting then. (The awaiter is a named local: g++ 12
+  // destroys a lambda's captures twice when the lambda is a temporary inside co_await.)
+  // A newer effect (a hide begun during the show) takes the scale over: this one stops waiting.
+  const int generation = ++*mFxGeneration;
+  auto latest = mFxGeneration;
+  auto arrived = engine::WaitUntil(
+      [target, finished, latest, generation] { return *finished || !target || *latest != generation; });
+  co_await arrived;
+  if (engine::Object* o = target.get(); o && *latest == generation) o->transform.SetUniformScale(to);
 }
 
 }  // namespace Utilities::Pattern::UI

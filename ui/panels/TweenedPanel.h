@@ -3,6 +3,8 @@
 // shrinks back before it is hidden, over `fxDuration` seconds (game time unless `fxUnscaled`).
 // The effect runs only with enableFXTransition, which this panel sets by default; while it runs
 // the panel's controls take no presses.
+#include <memory>
+
 #include "engine/Tween.h"
 #include "ui/panels/PanelController.h"
 
@@ -24,6 +26,8 @@ class TweenedPanel : public PanelController {
 
  private:
   engine::Routine ScaleTo(float from, float to, engine::Ease ease);
+  // Counts the effects begun; shared so a waiting effect can read it after the panel is gone.
+  std::shared_ptr<int> mFxGeneration = std::make_shared<int>(0);
 };
 
 }  // namespace Utilities::Pattern::UI
