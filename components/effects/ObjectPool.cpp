@@ -54,7 +54,7 @@ ObjectPool* ObjectPool::PoolOf(const engine::Object* pObject) {
 
 int ObjectPool::spawnedCount() const {
   return int(std::count_if(mAll.begin(), mAll.end(),
-                           [this](const engine::Ref<engine::Object>& o) { return o && o->activeSelf(); }));
+                           [](const engine::Ref<engine::Object>& o) { return o && o->activeSelf(); }));
 }
 
 int ObjectPool::pooledCount() const {
