@@ -163,7 +163,7 @@ void BuildDialogsPage(engine::Object* page, Context& ctx) {
                                   MessagesManager::Bubble("Not enough money!", {460, 150}, true, -85));
   });
 
-  engine::Image* pointee = UiStyle::Panel(page, "PointAtMe", UiStyle::Anchored({0.5f, 1.0f}, 0, top - 4 * 130 - 120, 300, 110),
+  engine::Image* pointee = UiStyle::Panel(page, "PointAtMe", UiStyle::Anchored({0.5f, 1.0f}, 0, top - 5 * 130, 280, 110),
                                           UiStyle::kSun, 30, true);
   UiStyle::Label(pointee->object(), "Label", "Target", UiStyle::Center(0, 0, 280, 90), 40, UiStyle::kInk);
   engine::Ref<engine::RectTransform> pointeeRect(pointee->object()->GetComponent<engine::RectTransform>());
@@ -180,10 +180,10 @@ void BuildDialogsPage(engine::Object* page, Context& ctx) {
     ++*side;
     messages->ShowNotificationBoard(n);
   });
-  PressButton(page, "HidePointer", "Hide the board", Cell(0, 5, 2, top), UiStyle::kInkSoft, [messages] {
+  PressButton(page, "HidePointer", "Hide the board", Cell(0, 7, 2, top), UiStyle::kInkSoft, [messages] {
     if (messages) messages->HideNotificationBoard(1);
   });
-  PressButton(page, "SecondBoard", "Second board", Cell(1, 5, 2, top), UiStyle::kOrange, [messages, pointeeRect] {
+  PressButton(page, "SecondBoard", "Second board", Cell(1, 7, 2, top), UiStyle::kOrange, [messages, pointeeRect] {
     if (!messages || !pointeeRect) return;
     MessagesManager::Notification n(2);
     n.target = pointeeRect.get();

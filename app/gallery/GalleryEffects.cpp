@@ -76,7 +76,7 @@ void BuildEffectsPage(engine::Object* page, Context& ctx) {
   engine::Object* lamp = Configured(world, "GlowLamp", {0, 3.6f, 0});
   Mesh(lamp, "Bulb", engine::Primitive::Sphere, UiStyle::Hex(0x5C6BC0), {0, 0, 0}, glm::vec3(1.3f));
   auto* glow = lamp->AddComponent<GlowObject>();
-  glow->GlowColor = {1.0f, 0.85f, 0.3f, 0.9f};
+  glow->GlowColor = {1.0f, 0.55f, 0.0f, 0.8f};
   glow->LerpFactor = 3.0f;
   lamp->SetActive(true);
   engine::Ref<GlowObject> glowRef(glow);
@@ -115,7 +115,7 @@ void BuildEffectsPage(engine::Object* page, Context& ctx) {
   engine::Ref<RagdollController> ragdollRef(ragdoll);
 
   // A ball pushed up on every press.
-  engine::Object* ballObject = Mesh(world, "PushBall", engine::Primitive::Sphere, UiStyle::kSky, {0, 0.5f, 2.2f}, glm::vec3(0.8f));
+  engine::Object* ballObject = Mesh(world, "PushBall", engine::Primitive::Sphere, UiStyle::kSky, {2.0f, 0.5f, 3.0f}, glm::vec3(0.8f));
   auto* ball = ballObject->AddComponent<RigidBody>();
   ball->floorY = 0.4f;
   ball->bounce = 0.5f;
@@ -173,7 +173,7 @@ void BuildEffectsPage(engine::Object* page, Context& ctx) {
   engine::Ref<engine::Object> floatingRef(floating);
 
   // The buttons, in the lower part of the screen; the world shows above them.
-  engine::Image* panel = UiStyle::Card(page, "EffectsCard", UiStyle::Anchored({0.5f, 0.0f}, 0, 20, 1040, 900));
+  engine::Image* panel = UiStyle::Card(page, "EffectsCard", UiStyle::Anchored({0.5f, 0.0f}, 0, 20, 1040, 700));
   engine::Object* card = panel->object();
   const auto cell = [](int c, int r) { return Cell(c, r, 3, -24, 96); };
   PressButton(card, "GlowToggle", "Glow on/off", cell(0, 0), UiStyle::kSun, [glowRef] {
@@ -236,7 +236,7 @@ void BuildEffectsPage(engine::Object* page, Context& ctx) {
     for (int i = 0; i < 100; ++i) ++(*rolls)[std::size_t(Randomize::GetRandomIndexOfChances(weights))];
   }, 34);
 
-  AddReadout(card, "EffectsText", UiStyle::Anchored({0.5f, 1.0f}, 0, -400, 980, 420),
+  AddReadout(card, "EffectsText", UiStyle::Anchored({0.5f, 1.0f}, 0, -380, 980, 300),
              [skinnedRef, rolls, keptRef, holderRef] {
                std::string faces;
                if (skinnedRef)

@@ -45,8 +45,8 @@ engine::Object* BuildGalleryScene(engine::Scene& scene) {
   engine::Object* camObject = scene.CreateObject("Main Camera");
   auto* camera = camObject->AddComponent<engine::Camera>();
   camera->farClip = 200.0f;
-  camObject->transform.localPosition = {0, 6.5f, 13.0f};
-  camObject->transform.localRotation = engine::LookRotation(glm::vec3(0, 2.2f, 0) - camObject->transform.localPosition);
+  camObject->transform.localPosition = {0, 9.0f, 24.0f};
+  camObject->transform.localRotation = engine::LookRotation(glm::vec3(0, 0.2f, 0) - camObject->transform.localPosition);
   scene.skyMaterial->SetFloat("_Exposure", 1.2f);
 
   engine::Object* canvas = scene.CreateObject("GalleryCanvas");

@@ -87,8 +87,8 @@ void BuildWidgetsPage(engine::Object* page, Context& ctx) {
   UiStyle::Label(page, "SwitchHint", "<- unlocks", Cell(2, 1, 3, -80, 100), 36, UiStyle::kInkSoft);
 
   // Progress bar: a background sprite and its value sprite, scaled from the left.
-  Heading(page, "Progress bar and sprite switcher", -330);
-  engine::Object* barObject = UiStyle::Rect(page, "ProgressBar", UiStyle::Anchored({0.5f, 1.0f}, -150, -410, 600, 60));
+  Heading(page, "Progress bar and sprite switcher", -310);
+  engine::Object* barObject = UiStyle::Rect(page, "ProgressBar", UiStyle::Anchored({0.5f, 1.0f}, -150, -380, 600, 56));
   auto bar = std::make_shared<CustomProgressBar>();
   bar->sprProgressBar = barObject->AddComponent<SpriteRenderer>();
   bar->set_bgColor(UiStyle::kTrack);
@@ -98,30 +98,30 @@ void BuildWidgetsPage(engine::Object* page, Context& ctx) {
   value->AddComponent<SpriteRenderer>();
   bar->set_valueColor(UiStyle::kGreen);
   bar->set_fillAmount(0.4f);
-  PressButton(page, "Less", "-", UiStyle::Anchored({0.5f, 1.0f}, 250, -400, 110, 80), UiStyle::kPink,
+  PressButton(page, "Less", "-", UiStyle::Anchored({0.5f, 1.0f}, 250, -370, 110, 80), UiStyle::kPink,
               [bar] { bar->set_fillAmount(bar->fillAmount() - 0.25f); });
-  PressButton(page, "More", "+", UiStyle::Anchored({0.5f, 1.0f}, 380, -400, 110, 80), UiStyle::kGreen,
+  PressButton(page, "More", "+", UiStyle::Anchored({0.5f, 1.0f}, 380, -370, 110, 80), UiStyle::kGreen,
               [bar] { bar->set_fillAmount(bar->fillAmount() + 0.25f); });
-  AddReadout(page, "FillText", UiStyle::Anchored({0.5f, 1.0f}, -150, -480, 600, 50),
+  AddReadout(page, "FillText", UiStyle::Anchored({0.5f, 1.0f}, -150, -445, 600, 46),
              [bar] { return "fill " + Fixed2(bar->fillAmount()) + " (written values are clamped to 0..1)"; }, 32);
 
-  engine::Object* star = UiStyle::Rect(page, "Switcher", UiStyle::Anchored({0.5f, 1.0f}, -380, -550, 110, 110));
+  engine::Object* star = UiStyle::Rect(page, "Switcher", UiStyle::Anchored({0.5f, 1.0f}, -380, -495, 100, 100));
   star->AddComponent<SpriteRenderer>()->SetSprite("lock");
   auto* sw = star->AddComponent<SwitchSpriteGraphic>();
   sw->sprites = {"lock", "star"};
   engine::Ref<SwitchSpriteGraphic> swRef(sw);
-  PressButton(page, "Switch", "Switch sprite", UiStyle::Anchored({0.5f, 1.0f}, -60, -555, 420, 100), UiStyle::kPurple,
+  PressButton(page, "Switch", "Switch sprite", UiStyle::Anchored({0.5f, 1.0f}, -60, -495, 420, 100), UiStyle::kPurple,
               [swRef] {
                 if (swRef) swRef->SwitchSprite(!swRef->isActive);
               });
 
   // Grid whose cells are kept between 20 % and 30 % of its width.
-  Heading(page, "Grid cells limited to 20-30 % of the width", -690);
-  UiStyle::Panel(page, "GridBack", UiStyle::Anchored({0.5f, 1.0f}, 0, -750, 920, 280), UiStyle::kCardTint, 24);
-  engine::Object* grid = UiStyle::Rect(page, "Grid", UiStyle::Anchored({0.5f, 1.0f}, 0, -760, 900, 260));
+  Heading(page, "Grid cells limited to 20-30 % of the width", -610);
+  UiStyle::Panel(page, "GridBack", UiStyle::Anchored({0.5f, 1.0f}, 0, -670, 920, 250), UiStyle::kCardTint, 24);
+  engine::Object* grid = UiStyle::Rect(page, "Grid", UiStyle::Anchored({0.5f, 1.0f}, 0, -680, 900, 230));
   grid->SetActive(false);
   auto* layout = grid->AddComponent<GridLayoutGroup>();
-  layout->cellSize = {600, 120};  // asks for too much: limited to 270
+  layout->cellSize = {600, 105};  // asks for too much: limited to 270
   layout->constraintCount = 3;
   layout->spacing = {20, 20};
   auto* scaler = grid->AddComponent<UIGridScaler>();
@@ -135,9 +135,9 @@ void BuildWidgetsPage(engine::Object* page, Context& ctx) {
   grid->SetActive(true);
 
   // A strip of items; the content moves to bring the chosen child under the marker.
-  Heading(page, "Content moved to a child", -1060);
-  engine::Object* viewport = UiStyle::Rect(page, "Strip", UiStyle::Anchored({0.5f, 1.0f}, 0, -1130, 900, 140));
-  UiStyle::Panel(viewport, "Marker", UiStyle::Center(0, 0, 140, 140), UiStyle::kSun, 24);
+  Heading(page, "Content moved to a child", -930);
+  engine::Object* viewport = UiStyle::Rect(page, "Strip", UiStyle::Anchored({0.5f, 1.0f}, 0, -995, 900, 130));
+  UiStyle::Panel(viewport, "Marker", UiStyle::Center(0, 0, 130, 130), UiStyle::kSun, 24);
   engine::Object* content = UiStyle::Rect(viewport, "Content", UiStyle::Center(0, 0, 10, 10));
   for (int i = 0; i < 8; ++i)
     UiStyle::Icon(content, "Item" + std::to_string(i), "item_" + std::to_string(10 + i),
@@ -148,28 +148,28 @@ void BuildWidgetsPage(engine::Object* page, Context& ctx) {
   filter->RepositionChildren();
   filter->MoveContentToChild(0);
   engine::Ref<ContentRectSizeFilter> filterRef(filter);
-  PressButton(page, "Prev", "<", UiStyle::Anchored({0.5f, 1.0f}, -380, -1290, 140, 90), UiStyle::kSky, [filterRef] {
+  PressButton(page, "Prev", "<", UiStyle::Anchored({0.5f, 1.0f}, -380, -1135, 140, 80), UiStyle::kSky, [filterRef] {
     if (filterRef) filterRef->MoveContentToChild((filterRef->m_Index + 7) % 8);
   });
-  PressButton(page, "Next", ">", UiStyle::Anchored({0.5f, 1.0f}, 380, -1290, 140, 90), UiStyle::kSky, [filterRef] {
+  PressButton(page, "Next", ">", UiStyle::Anchored({0.5f, 1.0f}, 380, -1135, 140, 80), UiStyle::kSky, [filterRef] {
     if (filterRef) filterRef->MoveContentToChild((filterRef->m_Index + 1) % 8);
   });
-  AddReadout(page, "StripText", UiStyle::Anchored({0.5f, 1.0f}, 0, -1300, 560, 70),
+  AddReadout(page, "StripText", UiStyle::Anchored({0.5f, 1.0f}, 0, -1140, 560, 70),
              [filterRef] { return filterRef ? "item " + std::to_string(filterRef->m_Index + 1) + " of 8" : std::string(); });
 
   // The string helpers on whatever is typed.
-  Heading(page, "Text helpers (type below)", -1400);
-  engine::InputField* input = UiStyle::Input(page, "TextInput", UiStyle::Anchored({0.5f, 1.0f}, 0, -1460, 900, 100));
-  input->SetTextWithoutNotify("Đường phố 1/2");
+  Heading(page, "Text helpers (type below)", -1225);
+  engine::InputField* input = UiStyle::Input(page, "TextInput", UiStyle::Anchored({0.5f, 1.0f}, 0, -1285, 900, 90));
+  input->SetTextWithoutNotify("Bánh mì tôm à 1/2");
   engine::Ref<engine::InputField> inputRef(input);
-  AddReadout(page, "TextOut", UiStyle::Anchored({0.5f, 1.0f}, 0, -1570, 980, 200), [inputRef] {
+  AddReadout(page, "TextOut", UiStyle::Anchored({0.5f, 1.0f}, 0, -1380, 1000, 170), [inputRef] {
     if (!inputRef) return std::string();
     const std::string& t = inputRef->text();
     return "Encoded: " + UIExtension::EncodeString(t) + "\nPlain: " + UIExtension::RemoveSign4VietnameseString(t) +
            "\nLength x 1234567: " + UIExtension::IntoNumberText(int64_t(t.size()) * 1234567) + "   Today: " +
            UIExtension::DateTimeToDate(engine::Clock::FormatLocal(engine::Clock::NowLocalMicros()));
   }, 32);
-  AddReadout(page, "PointerText", UiStyle::Anchored({0.5f, 1.0f}, 0, -1780, 980, 50), [] {
+  AddReadout(page, "PointerText", UiStyle::Anchored({0.5f, 1.0f}, 0, -1560, 1000, 46), [] {
     return std::string("Pointer over UI: ") + (RaycastUtilities::IsPointerOverUIElement() ? "yes" : "no") +
            ", over a button: " + (RaycastUtilities::IsPointerOverUIButtonElement() ? "yes" : "no");
   }, 32);
