@@ -1,5 +1,7 @@
 // Logic cost of one frame of normal play, headless: idle auto-lift running, floating texts
 // rising. Memory store, so the figure is the game's own work (the disk flush is bench_save's).
+// Its reference is real time: `x_real_time` is how many seconds of play at 60 fps one second
+// of computing simulates.
 #include <benchmark/benchmark.h>
 
 #include "app/driver/CommandInterpreter.h"
@@ -28,6 +30,8 @@ void BM_NormalPlayFrame(benchmark::State& state) {
     app.Frame(1.0f / 60.0f);
     engine::Log::Take();  // the log would otherwise grow with every lift
   }
+  state.counters["x_real_time"] =
+      benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
   app.Quit();
 }
 BENCHMARK(BM_NormalPlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

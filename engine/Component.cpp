@@ -24,11 +24,22 @@ void Component::SyncLive() {
   }
   const bool shouldLive = active && enabled_;
   if (shouldLive == live_) return;
-  live_ = shouldLive;
+  SetLive(shouldLive);
   if (live_)
     OnEnable();
   else
     OnDisable();
+}
+
+void Component::SetLive(bool live) {
+  if (live_ == live) return;
+  live_ = live;
+  if (Scene* s = object_ ? object_->scene() : nullptr) {
+    if (live)
+      s->Enlist(this);
+    else
+      s->Discharge(this);
+  }
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

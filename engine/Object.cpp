@@ -108,7 +108,7 @@ void Object::RunDestroy() {
   for (auto& ch : children_) ch->RunDestroy();
   for (auto& c : components_) {
     if (c->live_) {
-      c->live_ = false;
+      c->SetLive(false);
       c->OnDisable();
     }
   }

@@ -59,7 +59,7 @@ void Scene::Destroy(Object* object) {
 void Scene::DestroyComponent(Component* component) {
   if (!component || !component->Alive()) return;
   if (component->live_) {
-    component->live_ = false;
+    component->SetLive(false);
     component->OnDisable();
   }
   if (component->awoken_) component->OnDestroy();
@@ -68,7 +68,63 @@ void Scene::DestroyComponent(Component* component) {
 }
 
 void Scene::Unregister(Component* c) {
-  if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) components_[c->sceneIndex_] = nullptr;
+  if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) {
+    components_[c->sceneIndex_] = nullptr;
+    ++unregistered_;
+  }
+}
+
+std::vector<Component*>::iterator Scene::Slot(std::vector<Component*>& list, const Component* c) {
+  return std::lower_bound(list.begin(), list.end(), c->order_,
+                          [](const Component* x, uint64_t o) { return x->order_ < o; });
+}
+
+void Scene::Enlist(Component* c) {
+  auto add = [&](std::vector<Component*>& list) {
+    // Usually the newest component: it goes at the end.
+    if (list.empty() || list.back()->order_ < c->order_) {
+      list.push_back(c);
+    } else {
+      auto it = Slot(list, c);
+      if (it != list.end() && *it == c) return;
+      list.insert(it, c);
+    }
+    ++listChanges_;
+  };
+  if (!c->started_ || c->ownsUpdate_) add(updating_);
+  if (c->ownsLateUpdate_) add(lateUpdating_);
+}
+
+void Scene::Discharge(Component* c) {
+  Discharge(c, &updating_);
+  Discharge(c, &lateUpdating_);
+}
+
+void Scene::Discharge(Component* c, std::vector<Component*>* list) {
+  auto it = Slot(*list, c);
+  if (it == list->end() || *it != c) return;
+  list->erase(it);
+  ++listChanges_;
+}
+
+template <class Visit>
+void Scene::Walk(std::vector<Component*>& list, uint64_t limit, Visit visit) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    Component* c = list[i];
+    const uint64_t at = c->order_;
+    if (at >= limit) break;
+    const uint64_t changes = listChanges_;
+    visit(c);
+    if (listChanges_ == changes) {
+      ++i;
+      continue;
+    }
+    // The call changed the list: go on after `at`, wherever that is now.
+    i = std::size_t(std::upper_bound(list.begin(), list.end(), at,
+                                     [](uint64_t o, const Component* x) { return o < x->order_; }) -
+                    list.begin());
+  }
 }
 
 Object* Scene::Find(std::string_view name) const {
@@ -97,37 +153,37 @@ void Scene::Step(float unscaledDelta, float maxScaledDelta) {
   Time::BeginFrame(unscaledDelta, maxScaledDelta);
 
   // Components created during this pass get their Start and Update from the next frame on.
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->live_) continue;
+  Walk(updating_, nextOrder_, [this](Component* c) {
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (!c->Alive() || !c->live_) continue;
+      if (!c->Alive() || !c->live_) return;
     }
     c->Update();
-  }
+    if (!c->ownsUpdate_) Discharge(c, &updating_);
+  });
   tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
   routines_.ResumeReady();
-  const std::size_t m = components_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->LateUpdate();
-  }
+  Walk(lateUpdating_, nextOrder_, [this](Component* c) {
+    if (!c->started_) return;
+    c->LateUpdate();
+    if (!c->ownsLateUpdate_) Discharge(c, &lateUpdating_);
+  });
   // A hook may add hooks (first use of a service): those run from the next frame on.
-  const auto hooks = lateHooks_;
-  for (const auto& hook : hooks) hook();
+  for (std::size_t i = 0, n = lateHooks_.size(); i < n; ++i) lateHooks_[i]();
   routines_.ResumeEndOfFrame();
 
   graveyard_.clear();
-  std::size_t kept = 0;
-  for (Component* c : components_) {
-    if (!c) continue;
-    c->sceneIndex_ = kept;
-    components_[kept++] = c;
+  if (unregistered_ > 0) {
+    std::size_t kept = 0;
+    for (Component* c : components_) {
+      if (!c) continue;
+      c->sceneIndex_ = kept;
+      components_[kept++] = c;
+    }
+    components_.resize(kept);
+    unregistered_ = 0;
   }
-  components_.resize(kept);
   lifecycle_.erase(std::remove_if(lifecycle_.begin(), lifecycle_.end(),
                                   [](const LifecycleListener& l) { return !l.owner; }),
                    lifecycle_.end());

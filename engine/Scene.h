@@ -5,6 +5,12 @@
 // One frame (Step): components' Update in creation order -> tweens -> routines resume ->
 // LateUpdate -> late hooks (shared runner, ad dispatcher) -> end-of-frame routines -> objects
 // destroyed this frame are freed.
+//
+// A frame visits only live components (active in the hierarchy and enabled) that still have
+// something to do: a Start to run, or an Update / LateUpdate of their own. Most of a scene is
+// inactive screens and widgets without per-frame work, and those cost nothing per frame.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,17 +76,36 @@ class Scene {
 
  private:
   friend class Object;
+  friend class Component;
   void Register(Component* c) {
     c->sceneIndex_ = components_.size();
+    c->order_ = nextOrder_++;
     components_.push_back(c);
   }
   void Unregister(Component* c);
   void Bury(std::unique_ptr<Object> o) { graveyard_.push_back(std::move(o)); }
+  // A component became live / stopped being live.
+  void Enlist(Component* c);
+  void Discharge(Component* c);
+  void Discharge(Component* c, std::vector<Component*>* list);
+  // Where `c` is, or would go, in a list ordered by creation.
+  static std::vector<Component*>::iterator Slot(std::vector<Component*>& list, const Component* c);
+  // Calls `visit` on each component of `list` made before `limit`, in creation order, while the
+  // calls add and remove components: one added after the current one is reached in this pass.
+  template <class Visit>
+  void Walk(std::vector<Component*>& list, uint64_t limit, Visit visit);
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  std::size_t unregistered_ = 0;        // nulls in components_ until the end of the frame
+  uint64_t nextOrder_ = 0;
+  // Live components by creation order: those with a Start to run or an Update of their own,
+  // and those with a LateUpdate of their own.
+  std::vector<Component*> updating_;
+  std::vector<Component*> lateUpdating_;
+  uint64_t listChanges_ = 0;  // bumped by every change to the two lists above
   std::vector<std::unique_ptr<Object>> graveyard_;
-  std::vector<std::function<void()>> lateHooks_;
+  std::deque<std::function<void()>> lateHooks_;  // a deque: a hook may add hooks while it runs
   struct LifecycleListener {
     Ref<Component> owner;
     std::function<void(const char*)> fn;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Probe : public engine::Component {
   explicit Probe(std::string n) : name(std::move(n)) {}
   std::string name;
   engine::Object* spawnUnder = nullptr;  // creates another probe during its first Update
+  std::function<void()> onUpdate;        // runs after the Update is logged, once
 
  protected:
   void Awake() override { g_events.push_back(name + ".Awake"); }
@@ -27,10 +29,23 @@ class Probe : public engine::Component {
       spawnUnder->AddComponent<Probe>("late");
       spawnUnder = nullptr;
     }
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
   }
   void LateUpdate() override { g_events.push_back(name + ".LateUpdate"); }
   void OnDisable() override { g_events.push_back(name + ".OnDisable"); }
   void OnDestroy() override { g_events.push_back(name + ".OnDestroy"); }
+};
+
+// Only a Start: the scene calls it in creation order, between the others' Updates, and then
+// never visits it again.
+class StartOnly : public engine::Component {
+ public:
+  explicit StartOnly(std::string n) : name(std::move(n)) {}
+  std::string name;
+
+ protected:
+  void Start() override { g_events.push_back(name + ".Start"); }
+  void OnEnable() override { g_events.push_back(name + ".OnEnable"); }
 };
 
 class SceneLifecycleTest : public ::testing::Test {
@@ -78,6 +93,110 @@ TEST_F(SceneLifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
   scene.Step(0.016f);
   EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "late.Start", "late.Update", "a.LateUpdate",
                                                 "late.LateUpdate"}));
+}
+
+// What one component does to another in the middle of a frame takes effect in that frame for
+// components after it in creation order, and from the next frame for those before it.
+TEST_F(SceneLifecycleTest, ChangesDuringUpdateFollowCreationOrder) {
+  struct Case {
+    const char* name;
+    // Given a, b and c (made in that order, each on its own object, all running for a frame),
+    // what b does in its Update.
+    std::function<void(engine::Scene&, engine::Object* a, engine::Object* c)> bDoes;
+    std::vector<std::string> frame;  // the events of that frame
+    std::vector<std::string> next;   // and of the one after
+  };
+  const Case cases[] = {
+      {"disables a later one", [](engine::Scene&, engine::Object*, engine::Object* c) { c->SetActive(false); },
+       {"a.Update", "b.Update", "c.OnDisable", "a.LateUpdate", "b.LateUpdate"},
+       {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+      {"disables an earlier one", [](engine::Scene&, engine::Object* a, engine::Object*) { a->SetActive(false); },
+       {"a.Update", "b.Update", "a.OnDisable", "c.Update", "b.LateUpdate", "c.LateUpdate"},
+       {"b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}},
+      {"disables and enables a later one",
+       [](engine::Scene&, engine::Object*, engine::Object* c) {
+         c->SetActive(false);
+         c->SetActive(true);
+       },
+       {"a.Update", "b.Update", "c.OnDisable", "c.OnEnable", "c.Update", "a.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"},
+       {"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"disables and enables an earlier one",
+       [](engine::Scene&, engine::Object* a, engine::Object*) {
+         a->SetActive(false);
+         a->SetActive(true);
+       },
+       {"a.Update", "b.Update", "a.OnDisable", "a.OnEnable", "c.Update", "a.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"},
+       {"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"destroys a later one", [](engine::Scene& s, engine::Object*, engine::Object* c) { s.Destroy(c); },
+       {"a.Update", "b.Update", "c.OnDisable", "c.OnDestroy", "a.LateUpdate", "b.LateUpdate"},
+       {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    engine::Scene s;
+    engine::Object* objects[3];
+    Probe* probes[3];
+    for (int i = 0; i < 3; ++i) {
+      objects[i] = s.CreateObject(std::string(1, char('a' + i)));
+      probes[i] = objects[i]->AddComponent<Probe>(std::string(1, char('a' + i)));
+    }
+    s.Step(0.016f);
+    probes[1]->onUpdate = [&] { k.bDoes(s, objects[0], objects[2]); };
+    g_events.clear();
+    s.Step(0.016f);
+    EXPECT_EQ(g_events, k.frame);
+    g_events.clear();
+    s.Step(0.016f);
+    EXPECT_EQ(g_events, k.next);
+  }
+}
+
+// A component enabled for the first time in the middle of a frame starts in that frame when it
+// comes after the one that enabled it, else in the next; one without an Update of its own still
+// gets its Start in creation order, once, however often it is switched off and on.
+TEST_F(SceneLifecycleTest, StartComesOnceBeforeTheFirstUpdateInCreationOrder) {
+  engine::Object* a = scene.CreateObject("a");
+  auto* pa = a->AddComponent<Probe>("a");
+  engine::Object* s = scene.CreateObject("s");
+  s->AddComponent<StartOnly>("s");
+  engine::Object* b = scene.CreateObject("b");
+  auto* pb = b->AddComponent<Probe>("b");
+  b->SetActive(false);
+  engine::Object* early = scene.CreateObject("early");
+  early->SetActive(false);
+  early->AddComponent<Probe>("early");
+  g_events.clear();
+  scene.Step(0.016f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "a.Update", "s.Start", "a.LateUpdate"}));
+
+  pa->onUpdate = [&] { b->SetActive(true); };
+  g_events.clear();
+  scene.Step(0.016f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "b.OnEnable", "b.Start", "b.Update",
+                                                "a.LateUpdate", "b.LateUpdate"}));
+
+  pb->onUpdate = [&] { early->SetActive(true); };
+  g_events.clear();
+  scene.Step(0.016f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "b.Update", "early.Awake", "early.OnEnable",
+                                                "early.Start", "early.Update", "a.LateUpdate", "b.LateUpdate",
+                                                "early.LateUpdate"}));
+
+  s->SetActive(false);
+  s->SetActive(true);
+  pa->onUpdate = [&] { b->SetActive(false); };
+  g_events.clear();
+  scene.Step(0.016f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "b.OnDisable", "early.Update", "a.LateUpdate",
+                                                "early.LateUpdate"}));
+  // Back on: Update again, and no second Start.
+  b->SetActive(true);
+  g_events.clear();
+  scene.Step(0.016f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "b.Update", "early.Update", "a.LateUpdate",
+                                                "b.LateUpdate", "early.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycleTest, DestroyRunsHooksDetachesAtOnceAndNullsRefs) {
