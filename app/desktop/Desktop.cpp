@@ -19,6 +19,8 @@
 #include "engine/ui/UiInput.h"
 #include "platform/window/DesktopWindow.h"
 #include "app/desktop/FrameTimes.h"
+#include "app/gallery/GalleryScene.h"
+#include "ui/panels/PanelStack.h"
 #include "app/desktop/ScriptRunner.h"
 #include "platform/gl/Renderer.h"
 #if __has_include("platform/audio/OpenALAudioDevice.h") && defined(LIFTER_HAS_OPENAL)
@@ -63,6 +65,10 @@ class Session {
         case WindowEvent::Kind::Space:
           // Space lifts like a finger on the play area, unless the player is typing.
           if (scene && !engine::UiInput::Focused()) app_.TapPlayArea();
+          break;
+        case WindowEvent::Kind::Back:
+          // Escape closes the top-most open panel of the UI library, if any.
+          if (scene) Utilities::Pattern::UI::PanelStack::HandleBack(*scene);
           break;
         case WindowEvent::Kind::Focus:
           focused_ = e.on;
@@ -131,7 +137,9 @@ int RunDesktop(const LaunchOptions& options) {
   engine::Log::Info("save store: " + where);
 
   GameApp app;
-  if (!app.Launch(&error)) {
+  if (options.gallery) {
+    app.LaunchScene([](engine::Scene& scene) { BuildGalleryScene(scene); });
+  } else if (!app.Launch(&error)) {
     std::cerr << "lifter: cannot start: " << error << "\n";
     return 4;
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/gallery/GalleryScene.h"
 #include "app/scene/GameApp.h"
 #include "core/GameplayManager.h"
 #include "engine/AudioSource.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "services/ads/AdsHelper.h"
+#include "services/ads/AdsManager.h"
 
 namespace {
 
@@ -120,11 +123,13 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
       {"log", "", "log lines since last asked", true, &C::Log},
       {"sounds", "", "clips played (by slot name) since last asked", true, &C::Sounds},
       {"rect", "NAME", "a widget's rectangle: x y w h (pixels, top-left origin)", true, &C::Rect},
+      {"ad", "reward|skip", "the rewarded ad waiting for its result closes with its reward, or without", false, &C::Ad},
       {"screenshot", "FILE.png", "window and web only: the frame as a PNG", false, &C::Screenshot},
       {"pause", "", "the app loses focus", false, &C::Pause},
       {"resume", "", "the app comes back", false, &C::Resume},
       {"quit", "", "quit the app (ends the script)", false, &C::Quit},
       {"restart", "", "quit and launch again on the same store", false, &C::Restart},
+      {"gallery", "", "open the UI library's gallery in place of the game (restart goes back)", false, &C::Gallery},
       {"help", "", "this list", true, &C::Help},
   };
   return table;
@@ -342,6 +347,21 @@ CommandInterpreter::Reply CommandInterpreter::Rect(const std::string& rest) {
   return Ok(buf);
 }
 
+CommandInterpreter::Reply CommandInterpreter::Ad(const std::string& rest) {
+  if (rest != "reward" && rest != "skip") return Error("ad reward|skip");
+  if (!app_.scene()) return Error("the game has not started (use start)");
+  // The facade's result path, as the ad layer raises it when an ad closes.
+  AdsHelper* helper = AdsHelper::Instance();
+  if (!helper || !helper->HasPendingRewardedCallback() || !AdsManager::HasInstance())
+    return Error("no rewarded ad is waiting for its result");
+  AdsManager* manager = AdsManager::Instance();
+  if (rest == "reward")
+    manager->onRewardedAdCompleted.Raise(RewardedAdNetwork::MAX);
+  else
+    manager->onRewardedAdSkipped.Raise(RewardedAdNetwork::MAX);
+  return Ok();
+}
+
 CommandInterpreter::Reply CommandInterpreter::Screenshot(const std::string& rest) {
   if (!hooks_.screenshot) return Error("screenshot needs the window or the web build");
   if (rest.empty()) return Error("screenshot FILE.png");
@@ -369,6 +389,15 @@ CommandInterpreter::Reply CommandInterpreter::Restart(const std::string&) {
   app_.Quit();
   std::string why;
   if (!LaunchGame(&why)) return Error("cannot start: " + why);
+  return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Gallery(const std::string&) {
+  app_.LaunchScene([](engine::Scene& scene) { BuildGalleryScene(scene); });
+  if (hooks_.waitFrames)
+    hooks_.waitFrames(1);
+  else
+    app_.Frame(step_);
   return Ok();
 }
 

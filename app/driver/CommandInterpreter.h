@@ -70,11 +70,13 @@ class CommandInterpreter {
   Reply Log(const std::string&);
   Reply Sounds(const std::string&);
   Reply Rect(const std::string& rest);
+  Reply Ad(const std::string& rest);
   Reply Screenshot(const std::string& rest);
   Reply Pause(const std::string&);
   Reply Resume(const std::string&);
   Reply Quit(const std::string&);
   Reply Restart(const std::string&);
+  Reply Gallery(const std::string&);
   Reply Help(const std::string&);
 
   GameApp& app_;

@@ -20,6 +20,7 @@ bool LaunchOptions::Parse(int argc, char** argv, std::string* error) {
     std::string v;
     if (a == "--headless") headless = true;
     else if (a == "--memory") memory = true;
+    else if (a == "--gallery") gallery = true;
     else if (a == "--help" || a == "-h") help = true;
     else if (a == "--data-dir") { if (!value(&dataDir)) return false; }
     else if (a == "--now") { if (!value(&now)) return false; }
@@ -57,7 +58,7 @@ bool LaunchOptions::Parse(int argc, char** argv, std::string* error) {
 const char* LaunchOptions::Usage() {
   return "usage: lifter [--headless] [--data-dir DIR | --memory] [--seed N]\n"
          "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--dt SECONDS]\n"
-         "              [--script FILE] [--size WxH]\n";
+         "              [--script FILE] [--size WxH] [--gallery]\n";
 }
 
 bool LaunchOptions::ApplyClockAndSeed(std::string* error) const {

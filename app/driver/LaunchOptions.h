@@ -7,6 +7,7 @@
 struct LaunchOptions {
   bool headless = false;
   bool memory = false;            // keep nothing on disk
+  bool gallery = false;           // open the UI gallery instead of the game
   std::string dataDir;            // --data-dir; empty = the user's data directory
   std::optional<uint64_t> seed;   // --seed
   std::string now;                // --now YYYY-MM-DDTHH:MM:SS (local); empty = the real clock

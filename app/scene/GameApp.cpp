@@ -34,6 +34,18 @@ bool GameApp::Launch(std::string* error) {
   return true;
 }
 
+bool GameApp::LaunchScene(SceneBuilder build) {
+  if (scene_) Quit();
+  Messenger::Cleanup();
+  ServiceLaunch::Reset();
+  engine::UiInput::Reset();
+  engine::Input::Reset();
+  scene_ = std::make_unique<engine::Scene>();
+  engine::Scene::SetCurrent(scene_.get());
+  build(*scene_);
+  return true;
+}
+
 void GameApp::Frame(float realDt, int screenWidth, int screenHeight, engine::SceneRenderer& renderer) {
   if (!scene_) return;
   engine::Screen::SetSize(screenWidth, screenHeight);

@@ -17,6 +17,9 @@ class GameApp {
   // Load the content and build the game scene (the store, clock and devices are installed
   // already). False with *error naming the file and the fault when the content is unusable.
   bool Launch(std::string* error = nullptr);
+  // Build another scene instead of the game (the UI gallery), on the same frame function.
+  using SceneBuilder = void (*)(engine::Scene& scene);
+  bool LaunchScene(SceneBuilder build);
   bool launched() const { return scene_ != nullptr; }
   // A stall longer than this (a dragged window, a debugger, a background tab) moves game time
   // by this much only; real time still moves by all of it.

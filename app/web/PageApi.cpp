@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/web/WebGame.h"
+#include "engine/Scene.h"
+#include "ui/panels/PanelStack.h"
 
 extern "C" {
 
@@ -34,6 +36,18 @@ EMSCRIPTEN_KEEPALIVE const char* lifter_command(const char* line) {
   static std::string answer;
   answer = WebGame::Instance().Command(line ? line : "");
   return answer.c_str();
+}
+
+// Back (Escape, the browser's back gesture): closes the top-most open panel of the UI library;
+// 1 when one was closed. lifter_open_panels: how many are open now (the page mirrors them in
+// the history, so the back gesture closes a panel instead of leaving the game).
+EMSCRIPTEN_KEEPALIVE int lifter_back() {
+  engine::Scene* scene = WebGame::Instance().scene();
+  return scene && Utilities::Pattern::UI::PanelStack::HandleBack(*scene) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int lifter_open_panels() {
+  engine::Scene* scene = WebGame::Instance().scene();
+  return scene ? Utilities::Pattern::UI::PanelStack::OpenCount(*scene) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int lifter_frames_pending() { return WebGame::Instance().framesPending(); }

@@ -1,5 +1,7 @@
 #include "app/web/WebGame.h"
 
+#include "app/gallery/GalleryScene.h"
+
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -48,6 +50,9 @@ EM_JS(void, lifter_page_fatal, (const char* text), {
   var t = UTF8ToString(text);
   if (Module["lifterOnFatal"]) Module["lifterOnFatal"](t);
 });
+
+// index.html?gallery opens the UI library's gallery instead of the game.
+EM_JS(int, lifter_page_wants_gallery, (), { return /[?&]gallery(=|&|$)/.test(location.search) ? 1 : 0; });
 
 // Set by the page when another tab of the game holds the save (see index.html).
 EM_JS(int, lifter_page_save_in_other_tab, (), { return Module["lifterSaveInOtherTab"] ? 1 : 0; });
@@ -119,7 +124,9 @@ bool WebGame::Start(std::string* error) {
     lifter_page_fatal(error->c_str());
     return false;
   }
-  if (!app_.Launch(error)) {
+  if (lifter_page_wants_gallery()) {
+    app_.LaunchScene([](engine::Scene& scene) { BuildGalleryScene(scene); });
+  } else if (!app_.Launch(error)) {
     lifter_page_fatal(("the game could not start: " + *error).c_str());
     return false;
   }

@@ -13,6 +13,7 @@
 
 class WebGame {
  public:
+  engine::Scene* scene() const { return app_.scene(); }
   enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
   enum class Key { Play = 1, Backspace = 2, Enter = 3 };
 

@@ -154,9 +154,30 @@
     if (editing && !blurringOurselves && ready) Module['_lifter_key'](3);
   });
 
-  // ---- keyboard outside text fields: Space lifts.
+  // ---- back: Escape, and the browser's back gesture while a panel of the UI library is open.
+  // Each open panel has a history entry of its own; one closed in the game takes its entries
+  // back with it (and the popstate that causes is not a back press).
+  var panelDepth = 0, skipPops = 0;
+  function syncPanelHistory() {
+    var open = Module['_lifter_open_panels']();
+    while (panelDepth < open) history.pushState({ lifterPanel: ++panelDepth }, '');
+    if (panelDepth > open) {
+      skipPops++;
+      history.go(-(panelDepth - open));
+      panelDepth = open;
+    }
+  }
+  window.addEventListener('popstate', function () {
+    if (skipPops > 0) { skipPops--; return; }
+    if (!ready || panelDepth === 0) return;
+    panelDepth--;
+    if (!Module['_lifter_back']()) { history.pushState({ lifterPanel: ++panelDepth }, ''); }  // locked: stay
+  });
+
+  // ---- keyboard outside text fields: Space lifts, Escape goes back.
   window.addEventListener('keydown', function (e) {
     if (e.target === textInput || e.ctrlKey || e.metaKey || e.altKey) return;
+    if (e.key === 'Escape' && ready) { Module['_lifter_back'](); return; }
     if (e.code === 'Space' || e.key === ' ') {
       e.preventDefault();
       if (!e.repeat && ready) Module['_lifter_key'](1);
@@ -180,6 +201,7 @@
   // ---- automation API.
   Module['__lifterAfterFrame'] = function () {
     framesDrawn++;
+    syncPanelHistory();
     var still = [];
     frameWaiters.forEach(function (w) {
       if (framesDrawn >= w.target) w.resolve(); else still.push(w);

@@ -130,6 +130,7 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
     if (action != GLFW_PRESS) return;  // held keys repeat only for deleting
     if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) self->events_.push_back({WindowEvent::Kind::Enter, {}, {}, false});
     if (key == GLFW_KEY_SPACE) self->events_.push_back({WindowEvent::Kind::Space, {}, {}, false});
+    if (key == GLFW_KEY_ESCAPE) self->events_.push_back({WindowEvent::Kind::Back, {}, {}, false});
   });
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
     DesktopWindow* self = From(w);

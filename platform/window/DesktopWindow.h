@@ -9,7 +9,7 @@
 struct GLFWwindow;
 
 struct WindowEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Text, Backspace, Enter, Space, Focus, Iconify };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Text, Backspace, Enter, Space, Back, Focus, Iconify };  // Back: Escape
   Kind kind;
   glm::vec2 pos{0};      // pointer events: framebuffer pixels, origin bottom-left
   std::string text;      // Text: UTF-8

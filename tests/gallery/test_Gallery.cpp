@@ -1,8 +1,5 @@
 // The gallery scene, headless: every page opens from its tab, every button on it can be pressed
 // through the input router without an error, and the main demonstrations do what they show.
-//
-// Not named test_*.cpp yet: the unit test binary does not link the gallery (app/gallery) until
-// the front-ends wire it in; rename it then.
 #include <gtest/gtest.h>
 
 #include <string>

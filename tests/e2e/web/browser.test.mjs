@@ -417,6 +417,30 @@ try {
   });
   await old.close();
 
+  // The UI library's gallery on a tall phone: a dialog answered by real taps.
+  const galleryPhone = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true,
+  });
+  const gallery = await galleryPhone.newPage();
+  watch.attach(gallery, 'gallery');
+  await step('index.html?gallery opens the UI gallery; a dialog answered by taps reaches its callback', async () => {
+    await load(gallery, server.url + '?gallery');
+    await gallery.screenshot({ path: path.join(outDir, 'web-gallery-phone.png') });
+    for (const name of ['TabDialogs', 'YesNo']) {
+      const p = await centreOf(gallery, name);
+      await gallery.touchscreen.tap(p.x, p.y);
+      await frames(gallery, 3);
+    }
+    check((await cmd(gallery, 'visible PanelConfirm(Clone)')) === '1', 'the confirmation dialog did not open');
+    await gallery.screenshot({ path: path.join(outDir, 'web-gallery-dialog.png') });
+    const yes = await centreOf(gallery, 'Yes');
+    await gallery.touchscreen.tap(yes.x, yes.y);
+    await frames(gallery, 20);
+    const answer = await cmd(gallery, 'text Answer');
+    check(answer === 'Answered yes', `the answer reads '${answer}'`);
+  });
+  await galleryPhone.close();
+
   await step('no unexpected page or console errors', async () => {
     check(watch.unexpected.length === 0, watch.unexpected.join(' | '));
   });

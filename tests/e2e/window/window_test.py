@@ -54,11 +54,11 @@ class Display:
 
 
 class Game:
-    def __init__(self, binary, display, data_dir, log_path):
+    def __init__(self, binary, display, data_dir, log_path, extra=()):
         env = dict(os.environ, DISPLAY=display)
         self.log = open(log_path, "w")
         self.proc = subprocess.Popen(
-            [binary, "--data-dir", data_dir, "--size", "540x960", "--script", "-"],
+            [binary, "--data-dir", data_dir, "--size", "540x960", "--script", "-", *extra],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, env=env, text=True, bufsize=1)
         self.lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
@@ -256,6 +256,32 @@ def main():
         code = game.quit()
         game = None
         check(code == 0, f"the game quits cleanly (exit code {code})")
+
+        # The UI library's gallery: a dialog answered by real clicks, another closed by Escape.
+        game = Game(args.binary, display.name, os.path.join(work, "gallery-data"),
+                    os.path.join(out, "gallery.log"), extra=["--gallery"])
+        pointer = Pointer(display.name)
+        click_widget(game, pointer, "TabDialogs")
+        click_widget(game, pointer, "YesNo")
+        check(settle(game, "visible PanelConfirm(Clone)", "1") == "1", "the gallery's dialog opens")
+        screenshot(game, out, "gallery-dialog.png")
+        click_widget(game, pointer, "Yes")
+        answer = settle(game, "text Answer", "Answered yes")
+        check(answer == "Answered yes", f"the dialog's answer reached its callback ({answer})")
+        click_widget(game, pointer, "TabPanels")
+        click_widget(game, pointer, "PushA")
+        def stack_reads(wanted):
+            for _ in range(30):
+                if wanted in " ".join(game.ask("text StackText")):
+                    return True
+                game.ask("frames 10")
+            return False
+        check(stack_reads("Open: 1"), "a panel is pushed")
+        pointer.keys("Escape")
+        check(stack_reads("Open: 0"), "Escape pops it")
+        code = game.quit()
+        game = None
+        check(code == 0, f"the gallery quits cleanly (exit code {code})")
     except Exception as e:  # a hang or a crash is a failure with a reason, not a stack of noise
         failures.append(f"{type(e).__name__}: {e}")
         print(f"FAIL {type(e).__name__}: {e}")
