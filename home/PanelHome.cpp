@@ -23,6 +23,7 @@ void PanelHome::Start() {
   ChangeValuePow();
   ChangeValueMoney();
   WireButtons();
+  WireShopButtons();
 
   if (GameSave::GetItemCarry() == 0) {
     // The name is stored now, so it is kept even if the player never touches the field.

@@ -4,6 +4,7 @@
 // boosts, duel screens and reward popups that its other operations drive. It owns references to
 // its widgets and sets their state; the widgets know nothing of the game.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,16 +127,26 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   void ChangeValuePow();
   // Money read-out, buy buttons, upgrade badge and buy hint ("MONEY_CHANGE").
   void ChangeValueMoney();
-  // Show the affordable or the unaffordable buy button (shop, not built yet: does nothing).
+  // Show the affordable or the unaffordable buy button of the next-dumbbell card.
   void CheckCost();
-  // Count the affordable upgrades on the badge (upgrade panel, not built yet: does nothing).
+  // Count the upgrades the money pays for now on the badge (hidden at none).
   void CheckCostUpgrade();
   // Current-dumbbell card ("ITEM_CHANGE", "POW_MULTI_CHANGE").
   void OnChangeItem();
   // Next-dumbbell card: price, id and texts of the dumbbell after the best owned ("ITEM_CHANGE").
   void OnBuyItem();
   // Power per lift times the whole part of the current earn bonus: the gain every card shows.
-  uint64_t ShownGainPerLift(const Item& item) const;
+  static uint64_t ShownGainPerLift(const Item& item);
+
+  // The shop: buy the next dumbbell with money (opening a boost offer at the 3rd, 6th and 9th),
+  // or get it by a rewarded ad (true = reward earned); show the upgrade panel.
+  void OnClickBuyItem();
+  void ClickAdsItem();
+  void OnClickAdsItem(bool rewarded);
+  void ShowUpgrade();
+  // Called with the real time since start-up when a purchase opens a boost offer; the ad pacing
+  // sets it to restart its offer clock.
+  static std::function<void(float)> StampOfferClock;
 
   // Enter the first-launch setup.
   void InitFirstTime() override;
@@ -189,6 +200,11 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   static engine::Object* ObjectOf(engine::Component* c) { return c ? c->object() : nullptr; }
   static void MissingWidget(const char* what);
   void WireButtons();
+  void WireShopButtons();
+  // The next-dumbbell card for `next`: price, id, texts and the buy button.
+  void ShowNextItem(const Item& next);
+  // The boost buttons and the duel button, by the best dumbbell owned; the duel hint.
+  void ShowFeatureButtons(int best);
   void UpdateSellPulse(uint64_t power, uint64_t money);
   // Shows the buy hint at tutorial step 1 once the priced next dumbbell is affordable.
   void CheckBuyHint();

@@ -1,4 +1,5 @@
-// Read-outs: power and money, the sell pulse, the current and next dumbbell cards.
+// Read-outs: power and money, the sell pulse, the current and next dumbbell cards, the
+// affordable buy button and the upgrade badge.
 #include "home/PanelHome.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "core/GameplayManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "home/UpgradeContent.h"
 
 namespace {
 
@@ -61,14 +63,24 @@ void PanelHome::ChangeValueMoney() {
 }
 
 void PanelHome::CheckCost() {
-  // The buy buttons of the next-dumbbell card come with the shop.
+  // Until the first card refresh has priced the next dumbbell (BuyId 0), Cost is a placeholder
+  // 0 that every balance would afford.
+  if (BuyId == 0) return;
+  const bool enough = GameSave::PlayerMoney() >= Cost;
+  SetShown(NextItemBtnBuyEnough, enough, "NextItemBtnBuyEnough");
+  SetShown(NextItemBtnBuyNotEnough, !enough, "NextItemBtnBuyNotEnough");
 }
 
 void PanelHome::CheckCostUpgrade() {
-  // The affordable-upgrade badge comes with the upgrade panel.
+  const uint64_t money = GameSave::PlayerMoney();
+  int count = 0;
+  for (auto type : {GameConstant::UpgradeType::LIFT, GameConstant::UpgradeType::EARN, GameConstant::UpgradeType::OFFBONUS})
+    if (const Upgrade* next = UpgradeContent::NextRecord(type); next && money >= next->Cost) ++count;
+  SetText(CanUpgradeNumber, std::to_string(count), "CanUpgradeNumber");
+  SetShown(CanUpgrade, count >= 1, "CanUpgrade");
 }
 
-uint64_t PanelHome::ShownGainPerLift(const Item& item) const {
+uint64_t PanelHome::ShownGainPerLift(const Item& item) {
   GameplayManager* gm = GameplayManager::Instance();
   // The same record, fallback included, that a lift uses.
   const Upgrade* earn = gm ? gm->UpgradeAt(GameSave::PlayerEarnUpgrade()) : nullptr;
@@ -108,19 +120,22 @@ void PanelHome::OnBuyItem() {
   for (const Item& i : gm->listItem->listItem) lastId = std::max(lastId, i.ItemId);
   const int best = std::clamp(GameSave::GetMaxItemCarry(), 0, lastId);
   const Item* next = gm->listItem->GetItem(best + 1);
-  if (!next) {
-    // The best dumbbell is owned: Cost and BuyId keep their last values.
-    SetShown(NextItem, false, "NextItem");
-    return;
-  }
-  BuyId = next->ItemId;
-  Cost = next->Cost;
+  if (next)
+    ShowNextItem(*next);
+  else
+    SetShown(NextItem, false, "NextItem");  // the best is owned: Cost and BuyId keep their values
+  ShowFeatureButtons(best);
+}
+
+void PanelHome::ShowNextItem(const Item& next) {
+  BuyId = next.ItemId;
+  Cost = next.Cost;
   if (NextItemImg)
-    NextItemImg->sprite = next->ItemSprite;
+    NextItemImg->sprite = next.ItemSprite;
   else
     MissingWidget("NextItemImg");
-  SetText(NextItemName, next->ItemName, "NextItemName");
-  SetText(NextItemPowPerLift, GameConstant::ConvertIntToString(ShownGainPerLift(*next)), "NextItemPowPerLift");
+  SetText(NextItemName, next.ItemName, "NextItemName");
+  SetText(NextItemPowPerLift, GameConstant::ConvertIntToString(ShownGainPerLift(next)), "NextItemPowPerLift");
   SetText(NextItemCost, GameConstant::ConvertIntToString(Cost), "NextItemCost");
   CheckCost();
   CheckBuyHint();

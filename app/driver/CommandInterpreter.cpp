@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "home/BagItem.h"
 #include "services/ads/AdsHelper.h"
 #include "services/ads/AdsManager.h"
 
@@ -97,8 +98,18 @@ using Reply = CommandInterpreter::Reply;
 Reply Ok(std::string text = "") { return {std::move(text), false}; }
 Reply Error(const std::string& why) { return {"error: " + why, true}; }
 
+// A widget by name, or by a path "A/B/C": B is looked for under A and C under B, at any depth
+// (rows and entries repeat their children's names: "UpgradeEARN/BuyUpgrade").
 engine::Object* FindIn(GameApp& app, const std::string& name) {
-  return app.scene() ? app.scene()->Find(name) : nullptr;
+  if (!app.scene() || name.empty()) return nullptr;
+  std::size_t slash = name.find('/');
+  engine::Object* o = app.scene()->Find(name.substr(0, slash));
+  while (o && slash != std::string::npos) {
+    const std::size_t next = name.find('/', slash + 1);
+    o = o->FindChild(name.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
+    slash = next;
+  }
+  return o;
 }
 
 }  // namespace
@@ -123,6 +134,8 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
       {"log", "", "log lines since last asked", true, &C::Log},
       {"sounds", "", "clips played (by slot name) since last asked", true, &C::Sounds},
       {"rect", "NAME", "a widget's rectangle: x y w h (pixels, top-left origin)", true, &C::Rect},
+      {"bagitem", "ID", "a bag entry's state (locked, buyable, owned or carried) and its background tint r g b a", true,
+       &C::BagEntry},
       {"ad", "reward|skip", "the rewarded ad waiting for its result closes with its reward, or without", false, &C::Ad},
       {"screenshot", "FILE.png", "window and web only: the frame as a PNG", false, &C::Screenshot},
       {"pause", "", "the app loses focus", false, &C::Pause},
@@ -345,6 +358,15 @@ CommandInterpreter::Reply CommandInterpreter::Rect(const std::string& rest) {
   std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f %.0f", double(r.min.x * k), double(screenH - (r.min.y + r.size.y) * k),
                 double(r.size.x * k), double(r.size.y * k));
   return Ok(buf);
+}
+
+CommandInterpreter::Reply CommandInterpreter::BagEntry(const std::string& rest) {
+  engine::Object* o = FindIn(app_, "BagItem" + rest);
+  BagItem* entry = o ? o->GetComponent<BagItem>() : nullptr;
+  if (!entry) return Error("no bag entry " + rest + " (has the bag been opened?)");
+  const glm::vec4 tint = entry->thisSprite ? entry->thisSprite->color : glm::vec4(0.0f);
+  return Ok(std::string(BagItem::StateName(entry->state())) + " " + Fmt(tint.r) + " " + Fmt(tint.g) + " " +
+            Fmt(tint.b) + " " + Fmt(tint.a));
 }
 
 CommandInterpreter::Reply CommandInterpreter::Ad(const std::string& rest) {

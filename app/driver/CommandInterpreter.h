@@ -70,6 +70,7 @@ class CommandInterpreter {
   Reply Log(const std::string&);
   Reply Sounds(const std::string&);
   Reply Rect(const std::string& rest);
+  Reply BagEntry(const std::string& rest);
   Reply Ad(const std::string& rest);
   Reply Screenshot(const std::string& rest);
   Reply Pause(const std::string&);

@@ -23,6 +23,10 @@ void BuildFirstPanel(engine::Object* firstPanel, PanelHome& home);
 void BuildDuelScreens(engine::Object* parent, PanelHome& home);
 // The boost offers, offline earnings, daily gift, rating, upgrades, bag and settings popups.
 void BuildPopups(engine::Object* parent, PanelHome& home);
+// The upgrade panel (one row per upgrade) and the bag (every dumbbell in a scrolling grid over
+// the selected one's details); BuildPopups places them.
+void BuildUpgrades(engine::Object* parent, PanelHome& home);
+void BuildBag(engine::Object* parent, PanelHome& home);
 // The floating gain label: a rect with a big bold text child and the self-hiding animation.
 engine::Template FloatingTextTemplate();
 

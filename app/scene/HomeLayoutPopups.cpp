@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
-#include "home/BagPanel.h"
 #include "home/ConfigPanel.h"
 #include "home/PanelHome.h"
 #include "home/RateUs.h"
@@ -100,55 +99,6 @@ void BuildRating(engine::Object* parent, PanelHome& home) {
   RateUs* r = rate.root->AddComponent<RateUs>();
   r->btnRate = rateBtn;
   r->btnLater = later;
-}
-
-// One upgrade row: icon, name, the next level's value, the price on the buy button and the
-// ad button. The row's controller comes with the upgrade panel.
-void UpgradeRow(engine::Object* root, const char* name, const char* title, const char* sprite, float y) {
-  engine::Object* row = Panel(root, name, Center(0, y, 860, 230), kCardTint, 40)->object();
-  engine::Image* well = Panel(row, "IconWell", Anchored({0.0f, 0.5f}, 20, 0, 170, 170), kWhite, 40);
-  Icon(well->object(), "Icon", sprite, Center(0, 0, 130, 130));
-  Label(row, "Title", title, Anchored({0.0f, 1.0f}, 210, -30, 330, 60), 46, kInk, engine::TextAlign::Left);
-  Label(row, "NextCaption", "NEXT", Anchored({0.0f, 0.0f}, 210, 40, 110, 44), 32, kInkSoft, engine::TextAlign::Left);
-  Label(row, "ValueUpgradeText", "1", Anchored({0.0f, 0.0f}, 320, 34, 220, 60), 50, kOrange, engine::TextAlign::Left);
-  engine::Button* buy = Button(row, "BuyUpgrade", "", Anchored({1.0f, 0.5f}, -176, 0, 250, 130), kGreen);
-  Icon(buy->object(), "Coin", "coin", Anchored({0.0f, 0.5f}, 16, 0, 64, 64));
-  Label(buy->object(), "CostText", "0", Anchored({0.0f, 0.5f}, 84, 0, 156, 70), 50, kWhite, engine::TextAlign::Left);
-  IconButton(row, "ViewAds", "icon_ad", Anchored({1.0f, 0.5f}, -20, 0, 140, 130), kSky);
-}
-
-void BuildUpgrades(engine::Object* parent, PanelHome& home) {
-  Popup up = MakePopup(parent, "UpgradePanel", {960, 1080}, 0, "UPGRADES", kSkyDeep);
-  home.UpgradePanel = up.root;
-  home.UpgradeClose = IconButton(up.root, "UpgradeClose", "close", Center(440, 470, 124, 124), kPink);
-  UpgradeRow(up.root, "UpgradeLIFT", "Lift speed", "boost_autoclick", 280);
-  UpgradeRow(up.root, "UpgradeEARN", "Earn bonus", "muscle", 20);
-  UpgradeRow(up.root, "UpgradeOFFBONUS", "Offline bonus", "coin", -240);
-}
-
-void BuildBag(engine::Object* parent, PanelHome& home) {
-  Popup bag = MakePopup(parent, "BagPanel", {980, 1440}, 0, "BAG", kPurple);
-  home.BagPanel = bag.root;
-  engine::Button* close = IconButton(bag.root, "CloseBtn", "close", Center(450, 650, 124, 124), kPink);
-  // The selected dumbbell on top, the grid of all dumbbells ("container") below.
-  engine::Object* detail = Panel(bag.root, "Detail", Center(0, 420, 900, 360), kCardTint, 40)->object();
-  engine::Image* well = Panel(detail, "SelectedWell", Anchored({0.0f, 0.5f}, 24, 0, 220, 220), kWhite, 44);
-  Icon(well->object(), "SelectedItem", "item_1", Center(0, 0, 190, 190));
-  Label(detail, "SelectedName", "Dumbbell", Anchored({0.0f, 1.0f}, 270, -30, 600, 70), 54, kInk, engine::TextAlign::Left);
-  Label(detail, "SelectedGain", "Gain muscle 0", Anchored({0.0f, 1.0f}, 270, -106, 600, 56), 42, kOrange, engine::TextAlign::Left);
-  const At action = Anchored({0.0f, 0.0f}, 270, 30, 400, 130);
-  Button(detail, "EquipBtn", "EQUIP", action, kSky, 60);
-  engine::Image* equipped = Panel(detail, "Equiped", action, kGreen, 65, true);
-  Icon(equipped->object(), "Check", "check", Anchored({0.0f, 0.5f}, 20, 0, 80, 80));
-  Label(equipped->object(), "Label", "EQUIPPED", Anchored({0.0f, 0.5f}, 110, 0, 270, 70), 52, kWhite, engine::TextAlign::Left);
-  engine::Button* cost = Button(detail, "CostBtn", "", action, kGreen);
-  Icon(cost->object(), "Coin", "coin", Anchored({0.0f, 0.5f}, 20, 0, 72, 72));
-  Label(cost->object(), "SelectedCost", "0", Anchored({0.0f, 0.5f}, 100, 0, 280, 70), 52, kWhite, engine::TextAlign::Left);
-  IconButton(detail, "AdsBtn", "icon_ad", Anchored({1.0f, 0.0f}, -24, 30, 150, 130), kSky);
-  Rect(bag.root, "container", Center(0, -250, 900, 900));
-  bag.root->SetActive(false);
-  BagPanel* panel = bag.root->AddComponent<BagPanel>();
-  panel->CloseBtn = close;
 }
 
 void BuildSettings(engine::Object* parent, PanelHome& home) {
