@@ -12,6 +12,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "ui/widgets/ScrollGrid.h"
 #include "platform/store/SaveStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -60,6 +61,9 @@ class Session {
           if (scene) engine::UiInput::PointerUp(*scene, e.pos);
           break;
         case WindowEvent::Kind::Text: engine::UiInput::TypeText(e.text); break;
+        case WindowEvent::Kind::Wheel:
+          if (scene) ui::ScrollGrid::Wheel(*scene, e.pos, e.amount);
+          break;
         case WindowEvent::Kind::Backspace: engine::UiInput::Backspace(); break;
         case WindowEvent::Kind::Enter: engine::UiInput::Enter(); break;
         case WindowEvent::Kind::Space:

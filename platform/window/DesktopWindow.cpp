@@ -120,6 +120,13 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
     DesktopWindow* self = From(w);
     self->events_.push_back({WindowEvent::Kind::PointerMove, self->ToFramebuffer(x, y), {}, false});
   });
+  glfwSetScrollCallback(window_, [](GLFWwindow* w, double, double yoffset) {
+    DesktopWindow* self = From(w);
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    // GLFW's positive offset turns the wheel away from the player: up the page.
+    self->events_.push_back({WindowEvent::Kind::Wheel, self->ToFramebuffer(x, y), {}, false, float(-yoffset)});
+  });
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int cp) {
     From(w)->events_.push_back({WindowEvent::Kind::Text, {}, engine::EncodeUtf8(char32_t(cp)), false});
   });

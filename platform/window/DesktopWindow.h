@@ -9,11 +9,13 @@
 struct GLFWwindow;
 
 struct WindowEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Text, Backspace, Enter, Space, Back, Focus, Iconify };  // Back: Escape
+  // Back: Escape. Wheel: at the cursor, `amount` notches down the page (negative: up).
+  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Text, Backspace, Enter, Space, Back, Focus, Iconify };
   Kind kind;
   glm::vec2 pos{0};      // pointer events: framebuffer pixels, origin bottom-left
   std::string text;      // Text: UTF-8
   bool on = false;       // Focus: gained; Iconify: iconified
+  float amount = 0;      // Wheel: notches
 };
 
 class DesktopWindow {

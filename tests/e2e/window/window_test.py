@@ -7,7 +7,8 @@ and on the screenshots it takes.
 
 Plays a first launch (pick a body, type a name, start), lifts by clicking the play area and by
 Space, sells, and checks power and money in the store, the read-outs on screen and that the
-figure stands where its name label is."""
+figure stands where its name label is. Then earns and buys the second dumbbell, scrolls the bag
+by the wheel and by a drag, and buys an upgrade, all by clicks."""
 import argparse
 import os
 import queue
@@ -114,6 +115,19 @@ class Pointer:
     def click(self, x, y):
         self._run("mousemove", str(self.x0 + int(x)), str(self.y0 + int(y)), "click", "1")
 
+    def wheel(self, x, y, notches):
+        """Wheel notches at a point: positive turns it towards the player (down the page)."""
+        button = "5" if notches > 0 else "4"
+        self._run("mousemove", str(self.x0 + int(x)), str(self.y0 + int(y)),
+                  "click", "--repeat", str(abs(notches)), "--delay", "30", button)
+
+    def drag(self, x, y, dx, dy, steps=8):
+        self._run("mousemove", str(self.x0 + int(x)), str(self.y0 + int(y)), "mousedown", "1")
+        for i in range(1, steps + 1):
+            self._run("mousemove", str(self.x0 + int(x + dx * i / steps)), str(self.y0 + int(y + dy * i / steps)))
+            time.sleep(0.03)
+        self._run("mouseup", "1")
+
     def keys(self, *names):
         self._run("key", "--delay", "20", *names)
 
@@ -163,6 +177,11 @@ def warm_share(pixels):
     return warm / max(1, len(pixels))
 
 
+def red_share(pixels):
+    """An unaffordable price button: strongly red."""
+    return sum(1 for r, g, b in pixels if r > 180 and g < 90 and b < 90) / max(1, len(pixels))
+
+
 def text_contrast(pixels):
     lums = [luminance(p) for p in pixels]
     return max(lums) - min(lums) if lums else 0
@@ -173,6 +192,66 @@ def screenshot(game, directory, name):
     answer = game.ask(f"screenshot {path}")
     check(answer == [] and os.path.exists(path), f"screenshot {name} written")
     return pngread.read(path)
+
+
+def money_and_power(game):
+    return int(game.one("pref KEY_MONEY")) + int(game.one("pref KEY_POWER"))
+
+
+def shop(game, pointer, out, tap_x, tap_y):
+    """The second dumbbell earned and bought, the bag scrolled, an upgrade bought: by clicks."""
+    price = 20  # the second dumbbell of the shipped list
+    for _ in range(80):
+        if money_and_power(game) >= price:
+            break
+        pointer.click(tap_x, tap_y)
+        game.ask("frames 30")
+    click_widget(game, pointer, "BtnSell")
+    money = int(settle(game, "pref KEY_MONEY", lambda v: int(v) >= price))
+    check(money >= price, f"lifting and selling earned the price of the second dumbbell ({money})")
+    check(settle(game, "visible NextItemBtnBuyEnough", "1") == "1", "the buy button is up once the money pays")
+    screenshot(game, out, "buy-ready.png")
+    click_widget(game, pointer, "NextItemBtnBuyEnough")
+    check(settle(game, "pref KEY_MAX_ITEM", "2") == "2", "clicking BUY bought the second dumbbell")
+    check(game.one("pref KEY_ITEM") == "2", "the second dumbbell is in hand")
+    check(int(game.one("pref KEY_MONEY")) == money - price, "the price was paid")
+    check(game.one("text NowItemName") == "Garage Dumbbell", "the current card shows it")
+
+    # The bag: 30 dumbbells in a grid that scrolls by the wheel and by a drag.
+    click_widget(game, pointer, "ShowBagPanel")
+    check(settle(game, "visible BagPanel", "1") == "1", "the bag opens")
+    check(game.one("bagitem 2").startswith("carried"), "the bag shows the second dumbbell in hand")
+    check(game.one("bagitem 3").startswith("buyable"), "and the third one for sale")
+    screenshot(game, out, "bag.png")
+    gx, gy, gw, gh = rect(game, "BagGrid")
+    check(game.one("visible BagItem30") == "0", "the last dumbbell is out of view at first")
+    pointer.wheel(gx + gw / 2, gy + gh / 2, 8)
+    check(settle(game, "visible BagItem30", "1") == "1", "the wheel scrolls to the last dumbbell")
+    check(game.one("visible BagItem1") == "0", "and the first goes out of view")
+    screenshot(game, out, "bag-scrolled.png")
+    pointer.drag(gx + gw / 2, gy + gh * 0.2, 0, gh * 0.7)
+    check(settle(game, "visible BagItem30", "0") == "0", "a drag down scrolls back up")
+    check(game.one("text SelectedName") == "Garage Dumbbell", "the drag selected nothing")
+    click_widget(game, pointer, "CloseBtn")
+    check(settle(game, "visible BagPanel", "0") == "0", "the bag closes")
+
+    # An upgrade: a relaunch with the money for one level of each.
+    game.ask("setpref KEY_MONEY string 100")
+    game.ask("restart")
+    check(settle(game, "visible CanUpgrade", "1") == "1", "after a relaunch the badge counts the upgrades")
+    check(game.one("text CanUpgradeNumber") == "3", "all three are affordable")
+    click_widget(game, pointer, "ShowUpgradePanel")
+    check(settle(game, "visible UpgradePanel", "1") == "1", "the upgrade panel opens")
+    click_widget(game, pointer, "UpgradeLIFT/BuyUpgrade")
+    check(settle(game, "pref KEY_LIFT_UPGRADE", "1") == "1", "clicking the price bought a lift-speed level")
+    check(game.one("pref KEY_MONEY") == "0", "for its price")
+    check(settle(game, "visible CanUpgrade", "0") == "0", "nothing is affordable now")
+    game.ask("frames 2")
+    bought = screenshot(game, out, "upgrades.png")
+    ex, ey, ew, eh = rect(game, "UpgradeEARN/BuyUpgrade")
+    check(red_share(bought.region(ex, ey, ew, eh)) > 0.5, "the unaffordable price button is red on screen")
+    click_widget(game, pointer, "UpgradeClose")
+    check(settle(game, "visible UpgradePanel", "0") == "0", "the upgrade panel closes")
 
 
 def main():
@@ -252,6 +331,8 @@ def main():
         sold = screenshot(game, out, "sold.png")
         check(lifted.region(mx, my, mw, mh) != sold.region(mx, my, mw, mh), "the money read-out changed on screen")
         check(text_contrast(sold.region(mx, my, mw, mh)) > 80, "the money read-out has visible text")
+
+        shop(game, pointer, out, tap_x, tap_y)
 
         code = game.quit()
         game = None
