@@ -93,6 +93,8 @@ void UpgradeContent::OnDestroy() {
 
 void UpgradeContent::SetData() {
   const Upgrade* next = NextRecord(type);
+  if (Maxed) Maxed->SetActive(!next);
+  if (NextInfo) NextInfo->SetActive(next != nullptr);
   if (!next) {
     // The last level: the value and the tint stay as they were.
     if (CostText) CostText->text = kNoPrice;

@@ -13,6 +13,7 @@
 #include "core/GameConstant.h"
 #include "core/Upgrade.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,9 @@ class UpgradeContent : public engine::Component {
   engine::Ref<engine::Button> ViewAds, BuyUpgrade;
   engine::Ref<engine::Image> BuyBtnSprite;  // the image of BuyUpgrade, taken when created
   UpgradeType type = UpgradeType::LIFT;
+  // The look of the last level (optional): `Maxed` shows in place of `NextInfo`, the group of
+  // the next level's value.
+  engine::Ref<engine::Object> Maxed, NextInfo;
 
   void SetData();
   void OnMoneyChange();

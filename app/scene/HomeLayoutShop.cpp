@@ -110,9 +110,12 @@ void UpgradeRow(engine::Object* root, UpgradeContent::UpgradeType type, const ch
   engine::Image* well = Panel(row, "IconWell", Anchored({0.0f, 0.5f}, 20, 0, 170, 170), kWhite, 40);
   Icon(well->object(), "Icon", sprite, Center(0, 0, 130, 130));
   Label(row, "Title", title, Anchored({0.0f, 1.0f}, 210, -16, 620, 64), 48, kInk, engine::TextAlign::Left);
-  Label(row, "NextCaption", "NEXT", Anchored({0.0f, 0.0f}, 210, 52, 100, 44), 32, kInkSoft, engine::TextAlign::Left);
+  engine::Object* next = Rect(row, "NextInfo", Anchored({0.0f, 0.0f}, 210, 30, 240, 80));
+  Label(next, "NextCaption", "NEXT", Anchored({0.0f, 0.5f}, 0, 0, 100, 44), 32, kInkSoft, engine::TextAlign::Left);
   engine::Text* value =
-      Label(row, "ValueUpgradeText", "1", Anchored({0.0f, 0.0f}, 306, 44, 130, 60), 50, kOrange, engine::TextAlign::Left);
+      Label(next, "ValueUpgradeText", "1", Anchored({0.0f, 0.5f}, 96, 0, 136, 60), 50, kOrange, engine::TextAlign::Left);
+  engine::Image* maxed = Panel(row, "Maxed", Anchored({0.0f, 0.0f}, 210, 40, 220, 60), kGreen, 30);
+  Label(maxed->object(), "Label", "MAX LEVEL", Center(0, 0, 200, 44), 34, kWhite);
   // White while the money pays, red when it does not (the row tints it): a dark frame and
   // dark text read on both.
   engine::Button* buy = Button(row, "BuyUpgrade", "", Anchored({1.0f, 0.0f}, -170, 18, 250, 120), UpgradeContent::kCanPay);
@@ -128,6 +131,8 @@ void UpgradeRow(engine::Object* root, UpgradeContent::UpgradeType type, const ch
   content->type = type;
   content->CostText = cost;
   content->ValueUpgradeText = value;
+  content->NextInfo = next;
+  content->Maxed = maxed->object();
   content->BuyUpgrade = buy;
   content->ViewAds = ad;
 }

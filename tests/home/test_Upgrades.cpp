@@ -120,6 +120,10 @@ TEST_F(UpgradeTest, TheLastLevelShowsADashRefusesBothButtonsAndLeavesTheBadge) {
   UpgradeContent* lift = Row(Type::LIFT);
   EXPECT_EQ(lift->CostText->text, "-");
   EXPECT_EQ(lift->Cost, 0u);
+  EXPECT_TRUE(Shown(lift->Maxed));
+  EXPECT_FALSE(Shown(lift->NextInfo));
+  EXPECT_FALSE(Shown(Row(Type::EARN)->Maxed));
+  EXPECT_TRUE(Shown(Row(Type::EARN)->NextInfo));
   GameSave::PlayerMoney(160);
   EXPECT_TRUE(White(lift)) << "white at the next money change";
   lift->BuyUpgrade->Click();
