@@ -23,6 +23,7 @@ void PanelHome::Start() {
   ChangeValuePow();
   ChangeValueMoney();
   WireButtons();
+  WireBoostButtons();
   WireShopButtons();
 
   if (GameSave::GetItemCarry() == 0) {
@@ -52,6 +53,7 @@ void PanelHome::Start() {
 }
 
 void PanelHome::OnDestroy() {
+  ReleaseBoostHooks();
   using GC = GameConstant;
   struct {
     const char* name;

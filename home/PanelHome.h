@@ -170,6 +170,28 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   void ShowPopupAutoclick();
   void ShowPopupDoubleGain();
   void ShowPopupDoubleHand();
+  // Boosts: the rewarded requests, their reward handlers (true = reward earned; the duel
+  // rematch also grants double gain and double hand through them) and the 30 s routines.
+  void BootsAutoClick();
+  void BootsDoubleGain();
+  void BootsDoubleHand();
+  void OnBootsAutoClick(bool rewarded);
+  void OnBootsDoubleGain(bool rewarded);
+  void OnBootsDoubleHand(bool rewarded);
+  engine::Routine AutoclickTimeout();
+  engine::Routine DoubleGain();
+  engine::Routine DoubleHand();
+  engine::Routine SuperBoots();
+  // Super sell: the x5 button, its request and reward.
+  void ShowOffSuperSell();
+  void OnClickSuperSell();
+  void OnSuperSell(bool rewarded);
+  // Super lift: the offered dumbbell by a rewarded ad, or declined.
+  void OnGetSuperLift();
+  void OnSuperLift(bool rewarded);
+  void OnNothanksSuperLift();
+  // Hides a button now and shows it after 2 s of game time (no-thanks buttons).
+  engine::Routine showDelay(engine::Ref<engine::Button> btn);
 
   // The tap hint and the sell hint.
   void HideTapHint() override;
@@ -178,8 +200,14 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   // Shows the rating popup after 270 s of normal play, once per launch.
   engine::Routine CheckRate();
 
-  // Offer the offline earnings and the day's gift (returning player; not built yet: logs only).
+  // Offer the offline earnings and the day's gift to a returning player: at launch, and on the
+  // web when a hidden tab is shown again.
   void ShowOffline() override;
+  // The offline popup's claims: doubled by a rewarded ad, or single. The gift panel's claim.
+  void OnClickDoubleOfftime();
+  void OnDoubleOfftime(bool rewarded);
+  void OnNothanksReward();
+  void OnDailyClaim();
 
   // Show or hide a widget's object; a missing widget is logged and skipped.
   template <class T>
@@ -205,11 +233,26 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   void ShowNextItem(const Item& next);
   // The boost buttons and the duel button, by the best dumbbell owned; the duel hint.
   void ShowFeatureButtons(int best);
+  // The boost buttons, and the figure's super-boots offer (its ad and its boost) while this
+  // screen lives.
+  void WireBoostButtons();
+  void ReleaseBoostHooks();
+  enum class Boost { AutoClick, DoubleGain, DoubleHand, SuperBoots };
+  engine::Routine TimedBoost(Boost boost);
+  // The offline reward now, added to an offer still open; the gift of this return, if any.
+  void OfferOfflineReward(float minutes);
+  void OfferGift(float minutes, int64_t nowLocalTicks, int64_t lastLocalTicks);
   void UpdateSellPulse(uint64_t power, uint64_t money);
   // Shows the buy hint at tutorial step 1 once the priced next dumbbell is affordable.
   void CheckBuyHint();
 
   int gaugeRun_ = 0;  // which FillLift owns LoadTime; an older one that sees a newer run stops
+  // The offline offer: each showing pays once, by whichever claim comes first; an ad reward
+  // for an earlier showing pays nothing.
+  bool offlineWired_ = false, offlineOpen_ = false;
+  int offlineShowing_ = 0;
+  int64_t offeredUntil_ = 0;  // local ticks up to which this launch has offered the time away
+  uint64_t dailyPending_ = 0;  // money the gift panel's claim pays; 0 once claimed
 
   Messenger::ListenerId powListener_ = 0, moneyListener_ = 0, itemListener_ = 0, buyListener_ = 0,
                         multiListener_ = 0;

@@ -1,9 +1,8 @@
-// The rating timer and the returning player's offers.
+// The rating timer.
 #include "home/PanelHome.h"
 
 #include "core/GameSave.h"
 #include "core/GameplayManager.h"
-#include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace {
@@ -22,8 +21,4 @@ engine::Routine PanelHome::CheckRate() {
     }
     co_await engine::NextFrame();
   }
-}
-
-void PanelHome::ShowOffline() {
-  engine::Log::Info("PanelHome: offline earnings and daily gift are not offered yet");
 }

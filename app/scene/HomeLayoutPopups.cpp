@@ -77,13 +77,19 @@ void BuildOfflineAndDaily(engine::Object* parent, PanelHome& home) {
   AdBadge(home.DoubleOffline->object());
   home.noThankOffline = NoThanks(off.root, "noThankOffline", -310, "Just claim");
 
-  Popup daily = MakePopup(parent, "DailyPanel", {860, 820}, 0, "DAILY GIFT", kSun);
+  // The offline popup's size: shown together, the gift covers it whole.
+  Popup daily = MakePopup(parent, "DailyPanel", {860, 880}, 0, "DAILY GIFT", kSun);
   home.DailyPanel = daily.root;
   Icon(daily.root, "Glow", "glow", Center(0, 170, 400, 400), Hex(0xFFE36E, 0.7f));
   Icon(daily.root, "Icon", "coin", Center(0, 170, 220, 220));
   home.DailyText = Label(daily.root, "DailyText", "You get 5000 dolar daily!!", Center(0, -10, 760, 130), 52, kInk);
   home.DailyText->wrap = true;
   home.DailyClaim = Button(daily.root, "DailyClaim", "CLAIM", Center(0, -220, 560, 150), kGreen, 68);
+  // The panel's own button behaviour: it closes with its claim (the game pays the claim).
+  engine::Ref<engine::Object> panel(daily.root);
+  home.DailyClaim->AddListener([panel] {
+    if (panel) panel->SetActive(false);
+  });
 }
 
 void BuildRating(engine::Object* parent, PanelHome& home) {

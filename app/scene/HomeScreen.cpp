@@ -80,14 +80,6 @@ PanelHome* BuildHomeScreen(engine::Scene& scene, engine::Object* canvas) {
   HomeLayout::BuildDuelScreens(canvas, *home);
   HomeLayout::BuildPopups(canvas, *home);
 
-  // The scene's own button behaviour: the gift panel closes with its claim.
-  if (engine::Button* claim = home->DailyClaim.get()) {
-    engine::Ref<engine::Object> panel = home->DailyPanel;
-    claim->AddListener([panel] {
-      if (panel) panel->SetActive(false);
-    });
-  }
-
   ApplyStartVisibility(*home);
   return home;
 }

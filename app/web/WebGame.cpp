@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/driver/CommandInterpreter.h"
+#include "core/GameplayManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -230,6 +231,8 @@ void WebGame::SetVisible(bool visible) {
     lastFrameTime_ = emscripten_get_now() / 1000.0;
     app_.Resume();
     engine::Audio::Device().SetPaused(false);
+    // Time away in a hidden tab is paid by the rule for time away from a closed game.
+    if (auto* gm = app_.scene()->FindObjectOfType<GameplayManager>(true)) gm->CheckOfflineTime();
   } else {
     engine::Audio::Device().SetPaused(true);
     app_.Pause();
