@@ -1,0 +1,17 @@
+#pragma once
+// The two settings switches over the audio component's volumes, shared by the settings panels.
+// A switch shows on exactly when its volume is above 0; a switch changed by the player writes
+// 1 (on) or 0 (off), which the audio component stores in its own form. Showing the volumes
+// writes nothing: a stored value of an older form stays as it is until the player changes it.
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace SettingsSwitches {
+
+void ShowVolumes(engine::Toggle* music, engine::Toggle* sound);
+void SetMusic(bool on);
+void SetSound(bool on);
+// The developer text: hidden, holding the remote "InterstitialConfig" value (or its default).
+void ShowRemoteTest(engine::Text* test);
+
+}  // namespace SettingsSwitches
