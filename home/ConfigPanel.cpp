@@ -1,9 +1,9 @@
 #include "home/ConfigPanel.h"
 
-#include "components/audio/MusicManager.h"
 #include "core/GameSave.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "home/SettingsSwitches.h"
 
 namespace {
 
@@ -50,25 +50,22 @@ void ConfigPanel::Awake() {
 }
 
 void ConfigPanel::OnEnable() {
-  Hide(test);
   Hide(pow);
   Hide(money);
   Hide(GetPow);
   Hide(GetMoney);
-  MusicManager* mm = MusicManager::Instance();
-  if (!mm) return;
-  if (tog_Music) tog_Music->SetIsOn(mm->MusicVolume() > 0);
-  if (tog_Sound) tog_Sound->SetIsOn(mm->SoundVolume() > 0);
+  SettingsSwitches::ShowRemoteTest(test.get());
+  SettingsSwitches::ShowVolumes(tog_Music.get(), tog_Sound.get());
 }
 
 void ConfigPanel::OnMusicChangeEvent(bool on) {
   engine::Log::Info("music");
-  if (MusicManager* mm = MusicManager::Instance()) mm->MusicVolume(on ? 1.0f : 0.0f);
+  SettingsSwitches::SetMusic(on);
 }
 
 void ConfigPanel::OnSoundChangeEvent(bool on) {
   engine::Log::Info("sound");
-  if (MusicManager* mm = MusicManager::Instance()) mm->SoundVolume(on ? 1.0f : 0.0f);
+  SettingsSwitches::SetSound(on);
 }
 
 void ConfigPanel::Close() { object()->SetActive(false); }
