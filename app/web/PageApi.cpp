@@ -16,6 +16,11 @@ EMSCRIPTEN_KEEPALIVE void lifter_pointer(int phase, float x, float y) {
   WebGame::Instance().Pointer(WebGame::PointerPhase(phase), glm::vec2(x, y));
 }
 
+// notches down the page (negative: up) at a point in framebuffer pixels, origin bottom-left.
+EMSCRIPTEN_KEEPALIVE void lifter_wheel(float x, float y, float notches) {
+  WebGame::Instance().Wheel(glm::vec2(x, y), notches);
+}
+
 // 1 play (Space), 2 backspace, 3 enter.
 EMSCRIPTEN_KEEPALIVE void lifter_key(int key) {
   if (key < 1 || key > 3) return;

@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/widgets/ScrollGrid.h"
 #include "engine/ui/UiInput.h"
 #include "platform/audio/OpenALAudioDevice.h"
 #include "platform/store/LocalStorageBackend.h"
@@ -185,6 +186,10 @@ void WebGame::Pointer(PointerPhase phase, glm::vec2 pos) {
     case PointerPhase::Cancel: engine::UiInput::PointerUp(*scene, glm::vec2(-1e6f)); break;
   }
   if (phase != PointerPhase::Move) SyncTextInput();
+}
+
+void WebGame::Wheel(glm::vec2 pos, float notches) {
+  if (engine::Scene* scene = app_.scene()) ui::ScrollGrid::Wheel(*scene, pos, notches);
 }
 
 void WebGame::PressKey(Key key) {

@@ -28,6 +28,8 @@ class WebGame {
 
   // Framebuffer pixels, origin bottom-left.
   void Pointer(PointerPhase phase, glm::vec2 pos);
+  // The wheel at a point (framebuffer pixels, origin bottom-left), `notches` down the page.
+  void Wheel(glm::vec2 pos, float notches);
   void PressKey(Key key);
   // The text input edited the focused field: remove `backspaces` code points, then type
   // `typed` one code point at a time (a field that takes no more keeps what fits). Returns the

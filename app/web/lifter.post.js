@@ -60,6 +60,17 @@
     activePointer = null;
     send(3, e);
   });
+  // The wheel scrolls the game's lists, not the page: a notch is 100 pixels or 3 lines.
+  canvas.addEventListener('wheel', function (e) {
+    e.preventDefault();
+    if (!ready) return;
+    var notches = e.deltaMode === 1 ? e.deltaY / 3 : e.deltaMode === 2 ? e.deltaY * 3 : e.deltaY / 100;
+    var r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0 || !notches) return;
+    var x = (e.clientX - r.left) * canvas.width / r.width;
+    var y = canvas.height - (e.clientY - r.top) * canvas.height / r.height;
+    Module['_lifter_wheel'](x, y, notches);
+  }, { passive: false });
   // No scrolling, no double-tap zoom, no synthesized mouse clicks, no long-press menu.
   ['touchstart', 'touchmove', 'touchend'].forEach(function (type) {
     canvas.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });

@@ -366,6 +366,74 @@ try {
   });
   await phone.close();
 
+  // Another phone, nothing stored yet: the shop and the upgrades by touch.
+  const shopPhone = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true,
+  });
+  const shopPage = await shopPhone.newPage();
+  watch.attach(shopPage, 'shop phone');
+
+  await step('a phone buys the second dumbbell, scrolls the bag by touch and buys an upgrade', async () => {
+    const tapOn = async (name) => {
+      const p = await centreOf(shopPage, name);
+      await shopPage.touchscreen.tap(p.x, p.y);
+      await frames(shopPage, 3);
+    };
+    // A touch drag: down at a point, moved in steps, up (the page's own touch events).
+    const touch = await shopPhone.newCDPSession(shopPage);
+    const drag = async (from, dy) => {
+      const at = (y) => [{ x: from.x, y }];
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from.y) });
+      for (let i = 1; i <= 8; i++) {
+        await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(from.y + (dy * i) / 8) });
+        await frames(shopPage, 1);
+      }
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await frames(shopPage, 2);
+    };
+    await load(shopPage, server.url);
+    await tapOn('StartGameBtn');
+    check((await cmd(shopPage, 'visible FirstPanel')) === '0', 'START did not start');
+    // Come back with the price of the second dumbbell and of one upgrade level.
+    await cmd(shopPage, 'setpref KEY_MONEY string 120');
+    await shopPage.reload();
+    await shopPage.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+    check((await cmd(shopPage, 'visible NextItemBtnBuyEnough')) === '1', 'the buy button is not up with the money for it');
+    await tapOn('NextItemBtnBuyEnough');
+    check((await cmd(shopPage, 'pref KEY_MAX_ITEM')) === '2', 'tapping BUY did not buy the second dumbbell');
+    check((await cmd(shopPage, 'pref KEY_MONEY')) === '100', `money ${await cmd(shopPage, 'pref KEY_MONEY')} after paying 20`);
+    check((await cmd(shopPage, 'text NowItemName')) === 'Garage Dumbbell', 'the current card does not show it');
+    await shopPage.screenshot({ path: path.join(outDir, 'web-shop-bought.png') });
+
+    await tapOn('ShowBagPanel');
+    check((await cmd(shopPage, 'bagitem 2')).startsWith('carried'), 'the bag does not show the second dumbbell in hand');
+    await shopPage.screenshot({ path: path.join(outDir, 'web-shop-bag.png') });
+    check((await cmd(shopPage, 'visible BagItem30')) === '0', 'the last dumbbell is in view at first');
+    const grid = await centreOf(shopPage, 'BagGrid');
+    const [, , , gridHeight] = (await cmd(shopPage, 'rect BagGrid')).split(' ').map(Number);
+    for (let i = 0; i < 3; i++) await drag({ x: grid.x, y: grid.y + gridHeight * 0.35 }, -gridHeight * 0.7);
+    check((await cmd(shopPage, 'visible BagItem30')) === '1', 'dragging up did not scroll to the last dumbbell');
+    check((await cmd(shopPage, 'text SelectedName')) === 'Garage Dumbbell', 'a drag selected a dumbbell');
+    await shopPage.screenshot({ path: path.join(outDir, 'web-shop-bag-scrolled.png') });
+    await shopPage.mouse.move(grid.x, grid.y);
+    await shopPage.mouse.wheel(0, -2000);
+    await frames(shopPage, 2);
+    check((await cmd(shopPage, 'visible BagItem1')) === '1', 'the wheel did not scroll back to the first dumbbell');
+    await tapOn('CloseBtn');
+    check((await cmd(shopPage, 'visible BagPanel')) === '0', 'the bag did not close');
+
+    check((await cmd(shopPage, 'text CanUpgradeNumber')) === '3', 'the badge does not count three upgrades');
+    await tapOn('ShowUpgradePanel');
+    await tapOn('UpgradeLIFT/BuyUpgrade');
+    check((await cmd(shopPage, 'pref KEY_LIFT_UPGRADE')) === '1', 'tapping the price did not buy a lift-speed level');
+    check((await cmd(shopPage, 'pref KEY_MONEY')) === '0', 'the upgrade was not paid');
+    check((await cmd(shopPage, 'visible CanUpgrade')) === '0', 'the badge still shows');
+    await shopPage.screenshot({ path: path.join(outDir, 'web-shop-upgrades.png') });
+    await tapOn('UpgradeClose');
+    check((await cmd(shopPage, 'visible UpgradePanel')) === '0', 'the upgrade panel did not close');
+  });
+  await shopPhone.close();
+
   // A browser that refuses site data (private mode, blocked cookies).
   const locked = await browser.newContext({ viewport: { width: 540, height: 960 } });
   await locked.addInitScript(() => {
