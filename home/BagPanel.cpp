@@ -92,7 +92,11 @@ void BagPanel::BuildList() {
     entry->Call = [self, id] {
       if (self) self->SelectItem(id);
     };
-    if (id == GameSave::GetItemCarry()) SelectItem(id);
+    if (id == GameSave::GetItemCarry()) {
+      SelectItem(id);
+      // The bag opens on the dumbbell in hand, wherever it is in the list.
+      if (RevealEntry) RevealEntry(o);
+    }
   }
 }
 

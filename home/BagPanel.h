@@ -7,6 +7,7 @@
 // Made as the scene loads it: the layout shows the configured panel once and hides it at once,
 // so it wires itself then and that first hide is silent; every later show and hide clicks.
 #include <cstdint>
+#include <functional>
 
 #include "common/Messenger.h"
 #include "core/Item.h"
@@ -31,6 +32,8 @@ class BagPanel : public engine::Component {
   engine::Ref<engine::Object> Equiped;
   engine::Ref<engine::Button> EquipBtn, CostBtn, AdsBtn;
   bool init = false;  // false until the panel has been hidden once; silences that first hide
+  // Brings an entry into view (the grid's scrolling, set by the layout; may be empty).
+  std::function<void(engine::Object* entry)> RevealEntry;
 
   // Shows `id` in the detail area and tells every entry ("SELECT_BAG_ITEM").
   void SelectItem(int32_t id);

@@ -185,6 +185,10 @@ void BuildBag(engine::Object* parent, PanelHome& home) {
   panel->CloseBtn = IconButton(bag.root, "CloseBtn", "close", Center(450, kBagTop - 70, 124, 124), kPink);
   panel->container = container;
   panel->entryTemplate = BagEntry;
+  engine::Ref<ui::ScrollGrid> scroll(grid);
+  panel->RevealEntry = [scroll](engine::Object* entry) {
+    if (scroll) scroll->Reveal(entry);
+  };
   // Shown and hidden once, as a scene loads it: the bag wires itself now and that first hide
   // makes no sound.
   bag.root->SetActive(true);

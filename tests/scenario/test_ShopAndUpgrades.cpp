@@ -208,6 +208,16 @@ TEST_F(ShopScenario, ARelaunchWithMoneyAtThePriceShowsTheBuyButton) {
   EXPECT_EQ(Pref("KEY_MONEY"), "0");
 }
 
+TEST_F(ShopScenario, TheBagOpensOnTheDumbbellInHand) {
+  Returning(20, 0);
+  game.Cmd("click ShowBagPanel");
+  game.Frames(1);
+  EXPECT_EQ(game.Cmd("bagitem 20"), "carried 0.05 0.9 0 1");
+  EXPECT_EQ(Visible("BagItem20"), "1");
+  EXPECT_EQ(Visible("BagItem17"), "1") << "its row, 17 to 20, is in view";
+  EXPECT_EQ(Visible("BagItem1"), "0");
+}
+
 TEST_F(ShopScenario, TheThirtyDumbbellsScrollIntoViewUnderTheBandsOfTheCard) {
   Returning(1, 0);
   game.Cmd("click ShowBagPanel");

@@ -180,6 +180,18 @@ TEST_F(ScrollGridTest, APressOnAWidgetOverTheGridDoesNotScroll) {
   EXPECT_FALSE(ui::ScrollGrid::Wheel(*scene, press, 1));
 }
 
+TEST_F(ScrollGridTest, RevealScrollsAsLittleAsBringsTheCellsRowIntoView) {
+  grid->Reveal(Cell(5));  // row 1, in view already
+  EXPECT_FLOAT_EQ(grid->offset(), 0.0f);
+  grid->Reveal(Cell(13));  // row 3, cut by the bottom edge: its bottom comes up to the edge
+  EXPECT_FLOAT_EQ(grid->offset(), kPadTop + 3 * kPitch + kCellH + kPadTop - kViewH);
+  grid->Reveal(Cell(29));  // the last row: the end of the list
+  EXPECT_FLOAT_EQ(grid->offset(), grid->maxOffset());
+  grid->Reveal(Cell(2));  // back to the top
+  EXPECT_FLOAT_EQ(grid->offset(), 0.0f);
+  EXPECT_EQ(ShownRows(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(ScrollGridTest, FewerCellsThanFitDoNotScroll) {
   for (int i = 4; i < kCells; ++i) scene->Destroy(Cell(i));
   Frames(1);

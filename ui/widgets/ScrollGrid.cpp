@@ -51,6 +51,20 @@ void ScrollGrid::ScrollTo(float offset) {
   Layout();
 }
 
+void ScrollGrid::Reveal(const engine::Object* cell) {
+  if (!content || !cell) return;
+  const auto& cells = content->object()->children();
+  const auto it = std::find_if(cells.begin(), cells.end(), [cell](const auto& c) { return c.get() == cell; });
+  if (it == cells.end()) return;
+  const int row = int(it - cells.begin()) / std::max(1, columns);
+  const float top = padding.y + float(row) * RowHeight();
+  const float bottom = top + cellSize.y;
+  if (top < offset_)
+    ScrollTo(top - padding.y);
+  else if (bottom > offset_ + ViewportSize().y)
+    ScrollTo(bottom + padding.y - ViewportSize().y);
+}
+
 void ScrollGrid::Layout() {
   if (!content) return;
   offset_ = std::clamp(offset_, 0.0f, maxOffset());

@@ -42,6 +42,8 @@ class ScrollGrid : public engine::Component {
   float offset() const { return offset_; }
   float maxOffset() const;
   void ScrollTo(float offset);
+  // Scrolls as little as needed to bring a cell's row wholly into view.
+  void Reveal(const engine::Object* cell);
   bool dragging() const { return dragging_; }
 
   // Places every cell and shows those that overlap the viewport (every late update, and when
