@@ -6,7 +6,7 @@ set -euo pipefail
 
 lifter_packages() {
   local build=(build-essential cmake ninja-build pkg-config
-    libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+    libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libcurl4-openssl-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libgl1-mesa-dri libegl-mesa0)
   local test=(libgtest-dev libgmock-dev libbenchmark-dev
     emscripten nodejs npm python3 xvfb xauth xdotool chromium imagemagick)

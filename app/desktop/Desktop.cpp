@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "ui/widgets/ScrollGrid.h"
+#include "platform/services/ServicePlatforms.h"
 #include "platform/store/SaveStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -140,6 +141,7 @@ int RunDesktop(const LaunchOptions& options) {
   const std::string where = options.memory ? engine::SaveStore::OpenMemory() : engine::SaveStore::Open(options.dataDir);
   engine::Log::Info("save store: " + where);
 
+  ServicePlatforms services({options.memory ? "" : engine::SaveStore::DataDir(options.dataDir), /*onScreen=*/true});
   GameApp app;
   if (options.gallery) {
     app.LaunchScene([](engine::Scene& scene) { BuildGalleryScene(scene); });

@@ -22,7 +22,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "home/BagItem.h"
+#include "services/ads/AdNetworkControls.h"
 #include "services/ads/AdsHelper.h"
+#include "services/ads/IMediationSdk.h"
+#include "services/backend/AnalyticsTap.h"
+#include "services/backend/IBackendPlatform.h"
 #include "services/ads/AdsManager.h"
 
 namespace {
@@ -137,6 +141,11 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
       {"bagitem", "ID", "a bag entry's state (locked, buyable, owned or carried) and its background tint r g b a", true,
        &C::BagEntry},
       {"ad", "reward|skip", "the rewarded ad waiting for its result closes with its reward, or without", false, &C::Ad},
+      {"ads", "[fill on|off | next complete|skip|fail | show rewarded|interstitial PLACEMENT]",
+       "the ad network (then its state: fill and each kind's loaded state): fill on or off; how the next shown ad "
+       "ends, undrawn; a request through the ad facade (the rewarded result is logged)",
+       true, &C::Ads},
+      {"events", "", "analytics events since last asked, one JSON line each", true, &C::Events},
       {"screenshot", "FILE.png", "window and web only: the frame as a PNG", false, &C::Screenshot},
       {"pause", "", "the app loses focus", false, &C::Pause},
       {"resume", "", "the app comes back", false, &C::Resume},
@@ -382,6 +391,52 @@ CommandInterpreter::Reply CommandInterpreter::Ad(const std::string& rest) {
   else
     manager->onRewardedAdSkipped.Raise(RewardedAdNetwork::MAX);
   return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Ads(const std::string& rest) {
+  auto* ads = dynamic_cast<IAdNetworkControls*>(MediationSdk::Current().get());
+  if (!ads) return Error("no ad network that the driver can steer is installed");
+  std::istringstream args(rest);
+  std::string verb, what, placement;
+  args >> verb >> what;
+  std::getline(args >> std::ws, placement);
+  const char* usage = "ads [fill on|off | next complete|skip|fail | show rewarded|interstitial PLACEMENT]";
+  if (verb == "fill") {
+    if (what != "on" && what != "off") return Error("ads fill on|off");
+    ads->SetFill(what == "on");
+  } else if (verb == "next") {
+    if (what == "complete") ads->ScriptNextShow(IAdNetworkControls::NextShow::Complete);
+    else if (what == "skip") ads->ScriptNextShow(IAdNetworkControls::NextShow::Skip);
+    else if (what == "fail") ads->ScriptNextShow(IAdNetworkControls::NextShow::Fail);
+    else return Error("ads next complete|skip|fail");
+  } else if (verb == "show") {
+    if (!app_.scene()) return Error("the game has not started (use start)");
+    if (placement.empty() || (what != "rewarded" && what != "interstitial")) return Error("ads show rewarded|interstitial PLACEMENT");
+    if (what == "rewarded") {
+      AdsHelper::ShowVideoRewardedAd(placement, [placement](bool paid) {
+        std::string line = "ads: rewarded " + placement;
+        line += paid ? " paid its reward" : " closed without its reward";
+        engine::Log::Info(line);
+      });
+    } else if (!AdsHelper::ShowInterstitialAd(placement)) {
+      return Error("no interstitial is loaded");
+    }
+  } else if (!verb.empty()) {
+    return Error(usage);
+  }
+  ads->Settle(2.0);  // headless: what the network owes for this command is done before it answers
+  return Ok(ads->StateLine());
+}
+
+CommandInterpreter::Reply CommandInterpreter::Events(const std::string&) {
+  auto* tap = dynamic_cast<IAnalyticsTap*>(BackendPlatform::Current().get());
+  if (!tap) return Error("no backend that keeps analytics events is installed");
+  std::string out;
+  for (const std::string& e : tap->TakeRecentEvents()) {
+    if (!out.empty()) out += '\n';
+    out += e;
+  }
+  return Ok(out);
 }
 
 CommandInterpreter::Reply CommandInterpreter::Screenshot(const std::string& rest) {

@@ -72,6 +72,8 @@ class CommandInterpreter {
   Reply Rect(const std::string& rest);
   Reply BagEntry(const std::string& rest);
   Reply Ad(const std::string& rest);
+  Reply Ads(const std::string& rest);
+  Reply Events(const std::string&);
   Reply Screenshot(const std::string& rest);
   Reply Pause(const std::string&);
   Reply Resume(const std::string&);

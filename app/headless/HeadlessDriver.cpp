@@ -8,6 +8,7 @@
 #include "app/scene/GameApp.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "platform/services/ServicePlatforms.h"
 #include "platform/store/SaveStore.h"
 
 int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& out) {
@@ -21,6 +22,8 @@ int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& ou
   const std::string where = options.dataDir.empty() ? engine::SaveStore::OpenMemory()
                                                     : engine::SaveStore::Open(options.dataDir);
   engine::Log::Info("save store: " + where);
+  // Ads without a screen (results scripted by `ads next`); analytics in the data dir if given.
+  ServicePlatforms services({options.dataDir, /*onScreen=*/false});
 
   GameApp app;
   CommandInterpreter interpreter(app, {});
@@ -30,6 +33,7 @@ int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& ou
   while (!interpreter.quitRequested() && std::getline(in, line)) {
     bool failed = false, answered = false;
     const std::string answer = interpreter.Execute(line, &failed, &answered);
+    services.Settle();  // the next command sees what this one set off on the services' threads
     anyFailed = anyFailed || failed;
     if (answered) out << answer << "\n";
     out.flush();

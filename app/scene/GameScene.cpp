@@ -1,5 +1,6 @@
 #include "app/scene/GameScene.h"
 
+#include "app/scene/AdOverlay.h"
 #include "app/scene/FigureTemplates.h"
 #include "app/scene/HomeScreen.h"
 #include "app/scene/World.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "home/PanelHome.h"
+#include "services/ServicesConfig.h"
 #include "services/ads/AdsHelper.h"
 #include "services/ads/AdsManager.h"
 #include "services/backend/AppManager.h"
@@ -84,7 +86,14 @@ engine::Object* BuildCanvas(engine::Scene& scene, GameplayManager* gm) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject(RFirebaseManager::kObjectName)->AddComponent<RFirebaseManager>();
   engine::Object* ads = Configured(scene, AdsManager::kObjectName);
-  ads->AddComponent<AdsManager>()->m_AndroidDefaultBannerAdNetwork = BannerAdNetwork::MAX;
+  AdsManager* manager = ads->AddComponent<AdsManager>();
+  manager->m_AndroidDefaultBannerAdNetwork = BannerAdNetwork::MAX;
+  // The SDK key and the ad units are the front-end's settings (services.json).
+  const ServicesConfig& config = ServicesConfig::Current();
+  manager->m_MAXSettings.appId.androidId = config.sdkKey;
+  manager->m_MAXSettings.bannerId.androidId = config.bannerUnit;
+  manager->m_MAXSettings.internId.androidId = config.interstitialUnit;
+  manager->m_MAXSettings.rewardId.androidId = config.rewardedUnit;
   ads->SetActive(true);
   scene.CreateObject("AdsHelper")->AddComponent<AdsHelper>();
   scene.CreateObject("AppManager")->AddComponent<AppManager>();
@@ -138,6 +147,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   engine::Object* canvas = BuildCanvas(scene, gm);
   gm->SetPanelHome(BuildHomeScreen(scene, canvas));
   gmObject->SetActive(true);
+  // The ads lie above every screen: after the game's canvas, for presses as for drawing.
+  BuildAdOverlay(scene);
 
   // The camera follows the figure: orbit by dragging, distance by body scale.
   auto* movement = camObject->AddComponent<CameraMovement>();

@@ -26,6 +26,7 @@
 #include "ui/widgets/ScrollGrid.h"
 #include "engine/ui/UiInput.h"
 #include "platform/audio/OpenALAudioDevice.h"
+#include "platform/services/ServicePlatforms.h"
 #include "platform/store/LocalStorageBackend.h"
 
 namespace {
@@ -114,6 +115,8 @@ WebGame& WebGame::Instance() {
 
 bool WebGame::Start(std::string* error) {
   OpenStore();
+  static ServicePlatforms* services = new ServicePlatforms({"", /*onScreen=*/true});  // as long as the page
+  services_ = services;
   if (std::unique_ptr<OpenALAudioDevice> device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
   if (!CreateContext(error)) {
     engine::Log::Error("cannot start: " + *error);
@@ -246,6 +249,7 @@ void WebGame::SetVisible(bool visible) {
 
 void WebGame::PageHide() {
   if (app_.launched()) app_.Quit();
+  if (services_) services_->Flush();  // the quit's events go before the page does
 }
 
 void WebGame::PageShow() {

@@ -11,6 +11,8 @@
 #include "app/scene/GameApp.h"
 #include "platform/gl/Renderer.h"
 
+class ServicePlatforms;
+
 class WebGame {
  public:
   engine::Scene* scene() const { return app_.scene(); }
@@ -51,6 +53,7 @@ class WebGame {
   std::string Screenshot(const std::string& file);
 
   GameApp app_;
+  ServicePlatforms* services_ = nullptr;  // the hosted services, made by Start
   gl::Renderer renderer_;
   int fbW_ = 1, fbH_ = 1;
   double cssW_ = 1, cssH_ = 1;
