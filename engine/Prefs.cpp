@@ -2,6 +2,9 @@
 
 #include <signal.h>
 
+#include <atomic>
+#include <iterator>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -14,8 +17,12 @@ struct PrefsState {
   uint64_t writes = 0;
   int groupDepth = 0;
   bool flushDeferred = false;
-  int killAfterWrites = -1;
+  int frameDepth = 0;
+  bool savedInFrame = false;  // a batch waits for the frame's end to be committed
 };
+
+// Armed on the game's thread, counted down on the thread that commits.
+std::atomic<int> g_killAfterCommits{-1};
 
 PrefsState& State() {
   static PrefsState s;
@@ -28,6 +35,16 @@ const T* Get(const std::string& key) {
   auto it = v.find(key);
   if (it == v.end()) return nullptr;
   return std::get_if<T>(&it->second);
+}
+
+// Keeps the values in memory (they are already in `values`) and stops trying a broken disk.
+void FallBackToMemory() {
+  PrefsState& s = State();
+  Log::Error(std::string("save store '") + s.backend->Name() +
+             "' failed to write; progress is kept in memory for this session");
+  auto values = std::move(s.values);
+  s.backend = std::make_unique<MemoryPrefsBackend>();
+  s.values = std::move(values);
 }
 
 void Set(const std::string& key, PrefValue value) {
@@ -81,20 +98,24 @@ void Prefs::Save() {
     return;
   }
   if (s.pending.empty()) return;
-  if (s.killAfterWrites == 0) ::raise(SIGKILL);
-  if (s.killAfterWrites > 0) --s.killAfterWrites;
-  std::vector<std::pair<std::string, PrefValue>> batch(s.pending.begin(), s.pending.end());
+  std::vector<std::pair<std::string, PrefValue>> batch(std::make_move_iterator(s.pending.begin()),
+                                                       std::make_move_iterator(s.pending.end()));
   s.pending.clear();
-  if (s.backend->Write(batch)) {
-    ++s.writes;
+  if (!s.backend->Write(batch)) {
+    FallBackToMemory();
     return;
   }
-  Log::Error(std::string("save store '") + s.backend->Name() +
-             "' failed to write; progress is kept in memory for this session");
-  // Keep the values in memory (already in `values`); stop trying a broken disk every flush.
-  auto values = std::move(s.values);
-  s.backend = std::make_unique<MemoryPrefsBackend>();
-  s.values = std::move(values);
+  ++s.writes;
+  if (s.frameDepth > 0)
+    s.savedInFrame = true;
+  else
+    s.backend->Nudge();
+}
+
+void Prefs::Flush() {
+  PrefsState& s = State();
+  if (s.groupDepth == 0) Save();
+  if (!s.backend->Flush()) FallBackToMemory();
 }
 
 Prefs::Group::Group() { ++State().groupDepth; }
@@ -106,7 +127,23 @@ Prefs::Group::~Group() {
   Save();
 }
 
-void Prefs::KillAfterWrites(int writes) { State().killAfterWrites = writes < 0 ? -1 : writes; }
+Prefs::FrameScope::FrameScope() { ++State().frameDepth; }
+
+Prefs::FrameScope::~FrameScope() {
+  PrefsState& s = State();
+  if (--s.frameDepth > 0 || !s.savedInFrame) return;
+  s.savedInFrame = false;
+  s.backend->Nudge();
+}
+
+void Prefs::KillAfterWrites(int writes) { g_killAfterCommits = writes < 0 ? -1 : writes; }
+
+void Prefs::BeforeCommit() {
+  int left = g_killAfterCommits.load();
+  if (left == 0) ::raise(SIGKILL);
+  while (left > 0 && !g_killAfterCommits.compare_exchange_weak(left, left - 1)) {
+  }
+}
 
 std::size_t Prefs::PendingCount() { return State().pending.size(); }
 uint64_t Prefs::WriteCount() { return State().writes; }

@@ -1,8 +1,15 @@
 #pragma once
 // The persistent key-value store (ints, floats, strings) with an explicit flush. Reads and writes
-// go to an in-memory map; Save() writes every pending change through the backend in one durable
-// step. A Save with nothing pending does no I/O. A Group holds the flushes back, so several
-// writes that belong together reach the disk in one step or not at all.
+// go to an in-memory map; Save() hands every pending change to the backend as one batch, which
+// reaches the disk in one durable step. A Save with nothing pending does no I/O. A Group holds
+// the flushes back, so several writes that belong together reach the disk in one step or not at
+// all.
+//
+// The native save commits on a writer thread, so Save never waits for the disk: a batch saved
+// outside a frame is committed at once, and the batches of a frame (a FrameScope: the scene's
+// Step, the front-end's input and step) together once the frame ends, in about one commit's
+// time. A killed game loses at most what its last frame saved, each batch whole or not at all.
+// Flush() waits until everything is on disk.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,9 +27,14 @@ class PrefsBackend {
  public:
   virtual ~PrefsBackend() = default;
   virtual std::map<std::string, PrefValue> LoadAll() = 0;
-  // Write the batch durably; false when it could not be written (the caller logs and keeps
+  // Write the batch durably as one step, at once or soon after on a thread of the backend's own
+  // (then Flush waits for it); false when it could not be written (the caller logs and keeps
   // running on memory).
   virtual bool Write(const std::vector<std::pair<std::string, PrefValue>>& changes) = 0;
+  // A backend that only queues in Write starts committing the queue (the end of a frame).
+  virtual void Nudge() {}
+  // Returns once every batch written so far is durable; false as for Write.
+  virtual bool Flush() { return true; }
   virtual const char* Name() const = 0;
 };
 
@@ -55,6 +67,10 @@ class Prefs {
   // Flush pending changes (deferred while a Group is open). On a backend failure the store logs
   // once and continues in memory.
   static void Save();
+  // Save, then wait until everything saved is on disk (a Group still open keeps its writes
+  // back). The front-ends call it when the game is paused and when it quits, when the process
+  // may be ended at any moment after.
+  static void Flush();
 
   // While any Group is open, Save() only notes that a flush is due; closing the outermost one
   // flushes once, so everything written meanwhile is one backend Write (one transaction on
@@ -67,13 +83,27 @@ class Prefs {
     Group& operator=(const Group&) = delete;
   };
 
-  // Fault injection for tests: once `writes` more backend writes have been made, the process
+  // While any FrameScope is open, a Save's batch waits for the outermost scope's end to be
+  // committed, with the rest of the frame's: waking the writer thread once costs the game's
+  // thread a system call. Scopes nest.
+  class FrameScope {
+   public:
+    FrameScope();
+    ~FrameScope();
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+  };
+
+  // Fault injection for tests: once `writes` more durable commits have been made, the process
   // kills itself (SIGKILL) as the next one is about to start, as a crash between two commits
-  // would. A negative value disarms it.
+  // would. A negative value disarms it. Batches still waiting for the writer thread then die
+  // with the process, whole.
   static void KillAfterWrites(int writes);
+  // Backends call this just before each durable commit, on whichever thread commits.
+  static void BeforeCommit();
 
   static std::size_t PendingCount();
-  // Number of Save() calls that actually wrote something (tests, benchmarks).
+  // Number of Save() calls that handed a batch to the backend (tests, benchmarks).
   static uint64_t WriteCount();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Input.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -150,6 +151,8 @@ void Scene::NotifyLifecycle(const char* what) {
 void Scene::Step(float unscaledDelta, float maxScaledDelta) {
   Scene* previous = g_current;
   g_current = this;
+  // What the frame saves goes to the disk together, once it has ended.
+  const Prefs::FrameScope saves;
   Time::BeginFrame(unscaledDelta, maxScaledDelta);
 
   // Components created during this pass get their Start and Update from the next frame on.

@@ -12,6 +12,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "ui/widgets/ScrollGrid.h"
 #include "platform/services/ServicePlatforms.h"
 #include "platform/store/SaveStore.h"
@@ -172,9 +173,13 @@ int RunDesktop(const LaunchOptions& options) {
     if (!first) dt = std::chrono::duration<float>(start - last).count();
     last = start;
     engine::Screen::SetSize(window.framebufferWidth(), window.framebufferHeight());  // for the input below
-    session.DeliverInput();
-    if (window.closeRequested()) break;
-    session.Frame(dt);
+    {
+      // What the input and the step save goes to the disk together.
+      const engine::Prefs::FrameScope saves;
+      session.DeliverInput();
+      if (window.closeRequested()) break;
+      session.Frame(dt);
+    }
     if (times.enabled()) glFinish();  // count the drawing itself, not just handing it over
     times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     window.Swap();

@@ -6,6 +6,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -94,6 +95,7 @@ GameApp::TapResult GameApp::TapPlayArea() {
 
 void GameApp::Pause() {
   if (scene_) scene_->NotifyLifecycle("pause");
+  engine::Prefs::Flush();  // a paused game may be ended without a word: the save is on disk first
 }
 
 void GameApp::Resume() {
@@ -106,4 +108,5 @@ void GameApp::Quit() {
   scene_.reset();
   engine::Scene::SetCurrent(nullptr);
   Messenger::Cleanup();
+  engine::Prefs::Flush();
 }

@@ -77,7 +77,10 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string* w
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path)
     : path_(std::move(path)), name_("sqlite:" + path_) {}
 
-SqlitePrefsBackend::~SqlitePrefsBackend() { Disconnect(); }
+SqlitePrefsBackend::~SqlitePrefsBackend() {
+  writer_.reset();  // commits what is queued
+  Disconnect();
+}
 
 std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path,
                                                              std::string* why) {
@@ -247,6 +250,7 @@ bool SqlitePrefsBackend::Exec(sqlite3_stmt* stmt) {
 std::map<std::string, PrefValue> SqlitePrefsBackend::LoadAll() {
   std::map<std::string, PrefValue> out;
   if (!db_) return out;
+  if (writer_) writer_->Flush(nullptr);  // the connection is the writer's while it commits
   int skipped = 0;
   std::string firstSkipped;
   sqlite3_stmt* s = selectAll_;
@@ -295,6 +299,29 @@ std::map<std::string, PrefValue> SqlitePrefsBackend::LoadAll() {
 bool SqlitePrefsBackend::Write(const std::vector<std::pair<std::string, PrefValue>>& changes) {
   if (changes.empty()) return true;
   if (!db_) return false;
+  if (!writer_)
+    writer_ = std::make_unique<WriterThread>(
+        [this](const WriterThread::Batch& batch, std::string* why) { return Commit(batch, why); });
+  std::string why;
+  if (writer_->Add(changes, &why)) return true;
+  Log::Warning("save store " + path_ + ": " + why);
+  return false;
+}
+
+void SqlitePrefsBackend::Nudge() {
+  if (writer_) writer_->Wake();
+}
+
+bool SqlitePrefsBackend::Flush() {
+  std::string why;
+  if (!writer_ || writer_->Flush(&why)) return true;
+  Log::Warning("save store " + path_ + ": " + why);
+  return false;
+}
+
+bool SqlitePrefsBackend::Commit(const WriterThread::Batch& changes, std::string* why) {
+  if (changes.empty()) return true;
+  Prefs::BeforeCommit();
   const char* step = "begin";
   bool ok = Exec(begin_);
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
@@ -322,7 +349,7 @@ bool SqlitePrefsBackend::Write(const std::vector<std::pair<std::string, PrefValu
     ok = Exec(commit_);
   }
   if (ok) return true;
-  Log::Warning("save store " + path_ + ": " + step + " failed: " + sqlite3_errmsg(db_));
+  *why = std::string(step) + " failed: " + sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
   return false;
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,7 +172,8 @@ TEST_F(SqlitePrefsTest, HandEditedRowsAreReadOrSkipped) {
   EXPECT_EQ(warnings, 1);
 }
 
-// The process dies right after its writes returned: no close, no checkpoint, no destructor.
+// The process dies right after its writes were committed (Flush): no close, no checkpoint, no
+// destructor.
 TEST_F(SqlitePrefsTest, WritesSurviveAKilledProcess) {
   const fs::path nested = dir_ / "a" / "b";  // created on the way, like a first run
   Prefs::Use(nullptr);
@@ -184,6 +186,7 @@ TEST_F(SqlitePrefsTest, WritesSurviveAKilledProcess) {
     GameSave::Getscore(12.75f);
     GameSave::GetPlayerName("Ann");
     GameSave::Tutorial(2);
+    Prefs::Flush();
     raise(SIGKILL);
     _exit(3);
   }
@@ -209,6 +212,110 @@ TEST_F(SqlitePrefsTest, WritesSurviveAKilledProcess) {
   EXPECT_EQ(GameSave::Tutorial(), 2);
   EXPECT_EQ(GameSave::OfflineTime().substr(0, 1), "-");
   EXPECT_TRUE(Errors().empty());
+}
+
+// What another connection finds in the file: the value's text, or nothing.
+std::optional<std::string> OnDisk(const fs::path& db, const char* key) {
+  sqlite3* h = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1", -1, &q, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(q) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+// The game's thread only queues; the writer commits a frame's saves as one transaction once
+// the frame ends, and a save outside a frame at once. Reads see every write at once.
+TEST_F(SqlitePrefsTest, AFrameSavesInOneCommitOnceItEnds) {
+  auto owned = OpenBackend();
+  SqlitePrefsBackend* store = owned.get();
+  Prefs::Use(std::move(owned));
+  Prefs::SetString("before", "1");
+  Prefs::Save();
+  Prefs::Flush();
+  EXPECT_EQ(OnDisk(db_, "before"), "1");
+  const uint64_t commits = store->Commits();
+  {
+    const Prefs::FrameScope frame;
+    for (const char* key : {"a", "b", "c"}) {
+      Prefs::SetString(key, key);
+      Prefs::Save();
+      EXPECT_EQ(Prefs::GetString(key), key);
+    }
+    EXPECT_EQ(OnDisk(db_, "a"), std::nullopt) << "committed before the frame ended";
+  }
+  Prefs::Flush();
+  EXPECT_EQ(store->Commits(), commits + 1);
+  for (const char* key : {"a", "b", "c"}) EXPECT_EQ(OnDisk(db_, key), key);
+
+  // A Group inside the frame still lands whole, with the rest of the frame.
+  {
+    const Prefs::FrameScope frame;
+    {
+      Prefs::Group group;
+      Prefs::SetString("a", "2");
+      Prefs::Save();
+      Prefs::SetString("b", "2");
+      Prefs::Save();
+    }
+    Prefs::SetString("c", "2");
+    Prefs::Save();
+  }
+  Prefs::Flush();
+  EXPECT_EQ(store->Commits(), commits + 2);
+  for (const char* key : {"a", "b", "c"}) EXPECT_EQ(OnDisk(db_, key), "2");
+  EXPECT_TRUE(Errors().empty());
+}
+
+// A commit that fails on the writer thread (here the file may not grow: a full disk) reaches
+// the game as one error, and the game plays on in memory with everything it wrote.
+TEST_F(SqlitePrefsTest, ACommitFailingOnTheWriterFallsBackToMemory) {
+  Prefs::Use(OpenBackend());
+  Prefs::SetString("kept", "on disk");
+  Prefs::Flush();
+  engine::Log::Take();
+
+  struct FileSizeLimit {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    FileSizeLimit(rlim_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &old);
+      oldHandler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+      rlimit small = old;
+      small.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &old);
+      signal(SIGXFSZ, oldHandler);
+    }
+  };
+  {
+    const FileSizeLimit limit(64 * 1024);
+    Prefs::SetString("big", std::string(256 * 1024, 'x'));
+    Prefs::SetInt("small", 7);
+    Prefs::Save();
+    Prefs::Flush();
+  }
+  EXPECT_STREQ(Prefs::Backend()->Name(), "memory");
+  const auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text.find("kept in memory"), std::string::npos) << errors[0].text;
+  EXPECT_EQ(Prefs::GetString("big").size(), 256u * 1024u);
+  EXPECT_EQ(Prefs::GetInt("small"), 7);
+  EXPECT_EQ(Prefs::GetString("kept"), "on disk");
+
+  // The file keeps what was committed before, undamaged.
+  Prefs::Use(OpenBackend());
+  EXPECT_EQ(Prefs::GetString("kept"), "on disk");
+  EXPECT_FALSE(Prefs::HasKey("small"));
+  EXPECT_TRUE(AsideFiles().empty());
 }
 
 void MakeRealStoreWithData(const fs::path& db) {

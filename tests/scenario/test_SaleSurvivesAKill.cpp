@@ -40,7 +40,8 @@ bool UseSave(const fs::path& db) {
 }
 
 // The game in this (forked) process: launch a returning player, sell, with the store set to
-// die once `writesBeforeKill` more writes have reached the disk. Never returns.
+// die once `writesBeforeKill` more commits have reached the disk (the kill strikes on the
+// writer thread, wherever the game's thread is then). Never returns.
 [[noreturn]] void SellInChild(const fs::path& db, int writesBeforeKill) {
   if (!UseSave(db)) _exit(kNotAsPrepared);
   {
@@ -50,6 +51,7 @@ bool UseSave(const fs::path& db) {
     if (GameSave::PlayerMoney() != kMoney || GameSave::Tutorial() != 0) _exit(kNotAsPrepared);
     Prefs::KillAfterWrites(writesBeforeKill);
     game.Cmd("click BtnSell");
+    Prefs::Flush();  // the writer thread commits the sale now, while the kill is armed
     Prefs::KillAfterWrites(-1);
     if (GameSave::PlayerPow() != 0) _exit(kNoSale);
   }
@@ -93,7 +95,7 @@ class SaleSurvivesAKillTest : public ::testing::Test {
 
 TEST_F(SaleSurvivesAKillTest, TheSaveHoldsTheWholeSaleOrNoneOfIt) {
   bool sawUnsold = false, sawSold = false;
-  // Killed before the first write, after the first, ...: a sale never needs more than four.
+  // Killed before the first commit, after the first, ...: a sale never needs more than four.
   for (int writes = 0; writes <= 4; ++writes) {
     SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
     Prepare();
