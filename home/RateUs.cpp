@@ -1,9 +1,11 @@
 #include "home/RateUs.h"
 
 #include "core/GameSave.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "services/ServicesConfig.h"
 
 void RateUs::Awake() {
   engine::Ref<RateUs> self(this);
@@ -33,6 +35,9 @@ void RateUs::Later() {
 
 void RateUs::Rate() {
   GameSave::Rateus(true);
-  // The store page opens here once the store links are settings of their own.
-  engine::Log::Info("RateUs: rated");
+  // Handed to the platform; nothing is awaited, and a refused link is only logged.
+  engine::Links::Open(linkAndroid());
 }
+
+std::string RateUs::linkAndroid() { return ServicesConfig::Current().storeLinkAndroid; }
+std::string RateUs::linkIos() { return ServicesConfig::Current().storeLinkIos; }

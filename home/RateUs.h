@@ -1,7 +1,10 @@
 #pragma once
 // The rating prompt. "Later" shrinks it away and hides it for the rest of the launch without
 // storing anything; "rate" stores the answer at once (the prompt never comes back) and leaves
-// the popup up for the player to close with "later".
+// the popup up for the player to close with "later". The rate button opens the app's store page
+// (the Android link, as on the phone) through the platform's link opener.
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
@@ -17,6 +20,10 @@ class RateUs : public engine::Component {
   void Show();
   void Later();
   void Rate();
+
+  // The store pages, settings of the services (services.json).
+  static std::string linkAndroid();
+  static std::string linkIos();
 
  protected:
   void Awake() override;

@@ -11,11 +11,15 @@
 #include "app/scene/GameApp.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "ui/widgets/ScrollGrid.h"
+#include "engine/Prefs.h"
+#include "platform/links/OpenUrl.h"
+#include "platform/notifications/DesktopNotifications.h"
 #include "platform/services/ServicePlatforms.h"
 #include "platform/store/SaveStore.h"
+#include "services/ServicesConfig.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
@@ -143,6 +147,11 @@ int RunDesktop(const LaunchOptions& options) {
   engine::Log::Info("save store: " + where);
 
   ServicePlatforms services({options.memory ? "" : engine::SaveStore::DataDir(options.dataDir), /*onScreen=*/true});
+  engine::Links::Use(&OpenUrl);
+  // Reminders as systemd user timers, unless the settings turn them off.
+  DesktopNotifications::Options reminderOptions;
+  reminderOptions.enabled = ServicesConfig::Current().reminders;
+  ScopedNotificationService reminders(std::make_shared<DesktopNotifications>(reminderOptions));
   GameApp app;
   if (options.gallery) {
     app.LaunchScene([](engine::Scene& scene) { BuildGalleryScene(scene); });

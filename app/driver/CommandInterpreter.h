@@ -80,6 +80,8 @@ class CommandInterpreter {
   Reply Quit(const std::string&);
   Reply Restart(const std::string&);
   Reply Gallery(const std::string&);
+  Reply Notifications(const std::string&);
+  Reply Links(const std::string&);
   Reply Help(const std::string&);
 
   GameApp& app_;

@@ -7,9 +7,11 @@
 #include "app/driver/LaunchOptions.h"
 #include "app/scene/GameApp.h"
 #include "engine/Clock.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
 #include "platform/services/ServicePlatforms.h"
 #include "platform/store/SaveStore.h"
+#include "services/notifications/RecordingNotifications.h"
 
 int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& out) {
   std::string error;
@@ -24,6 +26,9 @@ int RunHeadless(const LaunchOptions& options, std::istream& in, std::ostream& ou
   engine::Log::Info("save store: " + where);
   // Ads without a screen (results scripted by `ads next`); analytics in the data dir if given.
   ServicePlatforms services({options.dataDir, /*onScreen=*/false});
+  // Links and reminders are recorded for the driver (`links`, `notifications`), never sent on.
+  engine::Links::Use(engine::Links::Recording());
+  ScopedNotificationService reminders(std::make_shared<RecordingNotifications>());
 
   GameApp app;
   CommandInterpreter interpreter(app, {});

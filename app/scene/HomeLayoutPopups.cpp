@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "home/ConfigPanel.h"
 #include "home/PanelHome.h"
+#include "home/PanelSettingController.h"
 #include "home/RateUs.h"
 
 namespace HomeLayout {
@@ -108,23 +109,24 @@ void BuildRating(engine::Object* parent, PanelHome& home) {
 }
 
 void BuildSettings(engine::Object* parent, PanelHome& home) {
-  Popup cfg = MakePopup(parent, "configPanel", {860, 900}, 0, "SETTINGS", kSky);
+  // The card holds the two switches; the developer widgets (always hidden for players) go under it.
+  Popup cfg = MakePopup(parent, "configPanel", {860, 630}, 0, "SETTINGS", kSky);
   home.configPanel = cfg.root;
-  engine::Button* close = IconButton(cfg.root, "CloseBtn", "close", Center(400, 380, 124, 124), kPink);
+  engine::Button* close = IconButton(cfg.root, "CloseBtn", "close", Center(400, 245, 124, 124), kPink);
   const char* rows[][2] = {{"Music", "tog_Music"}, {"Sound", "tog_Sound"}};
   engine::Toggle* switches[2] = {};
   for (int i = 0; i < 2; ++i) {
-    const float y = 170.0f - 190.0f * float(i);
+    const float y = 35.0f - 190.0f * float(i);
     engine::Object* row = Panel(cfg.root, std::string(rows[i][0]) + "Row", Center(0, y, 760, 160), kCardTint, 40)->object();
     Label(row, "Label", rows[i][0], Anchored({0.0f, 0.5f}, 40, 0, 400, 80), 58, kInk, engine::TextAlign::Left);
     switches[i] = Switch(row, rows[i][1], Anchored({1.0f, 0.5f}, -40, 0, 220, 120));
   }
   // Developer widgets: hidden whenever the settings are shown.
-  engine::InputField* pow = Input(cfg.root, "pow", Center(-200, -180, 340, 120));
-  engine::InputField* money = Input(cfg.root, "money", Center(-200, -310, 340, 120));
-  engine::Button* getPow = Button(cfg.root, "GetPow", "+POW", Center(200, -180, 300, 120), kOrange, 44);
-  engine::Button* getMoney = Button(cfg.root, "GetMoney", "+MONEY", Center(200, -310, 300, 120), kOrange, 44);
-  engine::Text* test = Label(cfg.root, "test", "", Center(0, -405, 760, 50), 30, kInkSoft);
+  engine::InputField* pow = Input(cfg.root, "pow", Center(-200, -410, 340, 120));
+  engine::InputField* money = Input(cfg.root, "money", Center(-200, -540, 340, 120));
+  engine::Button* getPow = Button(cfg.root, "GetPow", "+POW", Center(200, -410, 300, 120), kOrange, 44);
+  engine::Button* getMoney = Button(cfg.root, "GetMoney", "+MONEY", Center(200, -540, 300, 120), kOrange, 44);
+  engine::Text* test = Label(cfg.root, "test", "", Center(0, -630, 760, 50), 30, kWhite);
   cfg.root->SetActive(false);
   ConfigPanel* panel = cfg.root->AddComponent<ConfigPanel>();
   panel->CloseBtn = close;
@@ -135,6 +137,8 @@ void BuildSettings(engine::Object* parent, PanelHome& home) {
   panel->GetPow = getPow;
   panel->GetMoney = getMoney;
   panel->test = test;
+  // The game stands still while the settings are open; the switches are ConfigPanel's.
+  cfg.root->AddComponent<PanelSettingController>();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/scene/UiStyle.h"
 
+#include "app/scene/SwitchCaption.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -115,8 +116,16 @@ engine::InputField* Input(engine::Object* parent, const std::string& name, const
 }
 
 engine::Toggle* Switch(engine::Object* parent, const std::string& name, const At& at) {
-  // The renderer draws a switch's track and knob from its state.
-  return Rect(parent, name, at)->AddComponent<engine::Toggle>();
+  // The renderer draws a switch's track and knob from its state; the caption says it in a word.
+  engine::Object* o = Rect(parent, name, at);
+  auto* toggle = o->AddComponent<engine::Toggle>();
+  engine::Text* word = Label(o, "State", "OFF", Center(0, 0, at.size.y * 0.95f, at.size.y * 0.5f), at.size.y * 0.34f,
+                             kInkSoft);
+  auto* caption = o->AddComponent<SwitchCaption>();
+  caption->toggle = toggle;
+  caption->caption = word;
+  caption->inset = at.size.x * 0.24f;
+  return toggle;
 }
 
 engine::Image* Gauge(engine::Object* parent, const std::string& name, const At& at, glm::vec4 fillColor) {
