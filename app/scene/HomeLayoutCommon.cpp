@@ -24,9 +24,9 @@ engine::Text* ReadoutPill(engine::Object* parent, const char* pillName, const ch
 // A boost countdown: the display object is the text's parent, as the boost routines expect.
 engine::Text* Countdown(engine::Object* parent, const char* displayName, const char* textName, const char* sprite,
                         float x, glm::vec4 color) {
-  engine::Image* display = Panel(parent, displayName, Anchored(kTopLeft, x, -176, 240, 84), color, 42, true);
-  Icon(display->object(), std::string(displayName) + "Icon", sprite, Anchored({0.0f, 0.5f}, 8, 0, 72, 72));
-  engine::Text* t = Label(display->object(), textName, "30", Anchored({0.0f, 0.5f}, 92, 0, 136, 70), 52, kWhite,
+  engine::Image* display = Panel(parent, displayName, Anchored(kTopLeft, x, -168, 200, 72), color, 36, true);
+  Icon(display->object(), std::string(displayName) + "Icon", sprite, Anchored({0.0f, 0.5f}, 6, 0, 62, 62));
+  engine::Text* t = Label(display->object(), textName, "30", Anchored({0.0f, 0.5f}, 78, 0, 112, 62), 48, kWhite,
                           engine::TextAlign::Left);
   t->outlineColor = Hex(0x2B2D42, 0.4f);
   return t;
@@ -39,11 +39,12 @@ void BuildCommonUI(engine::Object* commonUI, PanelHome& home) {
   home.Money = ReadoutPill(commonUI, "MoneyPill", "Money", "coin", 470);
   home.ConfigBtn = IconButton(commonUI, "ConfigBtn", "icon_settings", Anchored({1.0f, 1.0f}, -30, -38, 124, 124), kSky);
 
-  // One row under the read-outs; a boost granted during a duel counts down here too.
-  home.AutoclickCoolDown = Countdown(commonUI, "AutoclickCoolDownDisplay", "AutoclickCoolDown", "boost_autoclick", 30, kPink);
-  home.TimeoutDoubleGain = Countdown(commonUI, "TimeoutDoubleGainDisplay", "TimeoutDoubleGain", "boost_doublegain", 285, kSun);
-  home.TimeoutDoubleHand = Countdown(commonUI, "TimeoutDoubleHandDisplay", "TimeoutDoubleHand", "boost_doublehand", 540, kGreen);
-  home.SuperClickTime = Countdown(commonUI, "SuperClickTimeDisplay", "SuperClickTime", "boost_superboots", 795, kOrange);
+  // One row under the read-outs, above the duel timer; a boost granted during a duel counts
+  // down here too. Two at each side: the figure's name floats up into the middle.
+  home.AutoclickCoolDown = Countdown(commonUI, "AutoclickCoolDownDisplay", "AutoclickCoolDown", "boost_autoclick", 24, kPink);
+  home.TimeoutDoubleGain = Countdown(commonUI, "TimeoutDoubleGainDisplay", "TimeoutDoubleGain", "boost_doublegain", 236, kSun);
+  home.TimeoutDoubleHand = Countdown(commonUI, "TimeoutDoubleHandDisplay", "TimeoutDoubleHand", "boost_doublehand", 644, kGreen);
+  home.SuperClickTime = Countdown(commonUI, "SuperClickTimeDisplay", "SuperClickTime", "boost_superboots", 856, kOrange);
 
   // The duel timer: the seconds in a sun bubble between the two duel powers. PVPTime is a
   // direct child of the display so hiding the display hides all three.

@@ -222,6 +222,32 @@ try {
     storedPower = await expectLift(page, () => page.mouse.click(at.x, at.y), 'a click after the page came back');
   });
 
+  await step('a tab hidden for 90 minutes is paid the time away when shown again', async () => {
+    // Hidden, the clock moved on, shown: all in one task, so no frame stamps the time between.
+    await page.evaluate(() => {
+      const set = (s) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      set('hidden');
+      Module.lifterCommand('clock +5400');
+      set('visible');
+    });
+    await frames(page, 2);
+    check((await cmd(page, 'visible OfflinePopup')) === '1', 'no offline popup after the tab came back');
+    const text = await cmd(page, 'text OfflineBonus');
+    check(text === 'You Earn 300 strenth during offline', `the popup reads '${text}' (30 minutes at most, 10 a minute)`);
+    await frames(page, 150);  // the single claim shows after 2 s
+    const before = await power(page);
+    const p = await centreOf(page, 'noThankOffline');
+    await page.mouse.click(p.x, p.y);
+    await frames(page, 2);
+    check((await cmd(page, 'visible OfflinePopup')) === '0', 'the claim did not close the popup');
+    const after = await power(page);
+    check(after - before >= 300n, `power ${before} -> ${after} after claiming 300`);
+    storedPower = after;
+  });
+
   await step('the progress is still there after a reload', async () => {
     await cmd(page, 'setpref WebTestInt int -7');
     await cmd(page, 'setpref WebTestFloat float 0.1');
@@ -365,6 +391,57 @@ try {
     await mobile.screenshot({ path: path.join(outDir, 'web-phone.png') });
   });
   await phone.close();
+
+  // A larger phone coming back the next afternoon: the offline popup and the day's gift, then a
+  // boost with its countdown.
+  const phone2 = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true,
+  });
+  const back = await phone2.newPage();
+  watch.attach(back, 'returning phone');
+
+  await step('a phone back the next afternoon: offline popup and daily gift by taps, a boost countdown', async () => {
+    await load(back, server.url);
+    await cmd(back, 'clock set 2026-05-31T20:00:00');
+    await cmd(back, 'click StartGameBtn');  // stamps the last-play time at 20:00
+    await cmd(back, 'setpref KEY_MAX_ITEM int 9');
+    // The next day at 14:00, relaunched in the same task: nothing stamps 14:00 before the check.
+    await back.evaluate(() => {
+      Module.lifterCommand('clock set 2026-06-01T14:00:00');
+      Module.lifterCommand('restart');
+    });
+    await frames(back, 3);
+    check((await cmd(back, 'visible OfflinePopup')) === '1', 'no offline popup');
+    check((await cmd(back, 'visible DailyPanel')) === '1', 'no daily gift');
+    check((await cmd(back, 'text DailyText')) === 'You get 5000 dolar daily!!', 'the gift reads otherwise');
+    check((await cmd(back, 'pref Daily')) === '1', 'the afternoon gift is not marked');
+    await back.screenshot({ path: path.join(outDir, 'web-phone-daily.png') });
+    const money = BigInt(await cmd(back, 'pref KEY_MONEY').then((m) => (m === '<absent>' ? '0' : m)));
+    let p = await centreOf(back, 'DailyClaim');
+    await back.touchscreen.tap(p.x, p.y);
+    await frames(back, 2);
+    check(BigInt(await cmd(back, 'pref KEY_MONEY')) - money === 5000n, 'the gift did not pay 5000');
+    check((await cmd(back, 'visible DailyPanel')) === '0', 'the gift panel stays');
+    await frames(back, 150);
+    await back.screenshot({ path: path.join(outDir, 'web-phone-offline.png') });
+    p = await centreOf(back, 'noThankOffline');
+    await back.touchscreen.tap(p.x, p.y);
+    await frames(back, 2);
+    check((await cmd(back, 'visible OfflinePopup')) === '0', 'the offline popup stays');
+
+    // Auto-click through its ad, watched to the end.
+    for (let i = 0; i < 300 && !(await cmd(back, 'ads')).includes('rewarded=loaded'); i++) await frames(back, 2);
+    await cmd(back, 'ads next complete');
+    p = await centreOf(back, 'AutoclickBoots');
+    await back.touchscreen.tap(p.x, p.y);
+    for (let i = 0; i < 600 && (await cmd(back, 'state autoClickBoots')) !== '1'; i++) await frames(back, 2);
+    check((await cmd(back, 'state autoClickBoots')) === '1', 'the auto-click boost did not start');
+    check((await cmd(back, 'visible AutoclickCoolDownDisplay')) === '1', 'no countdown on screen');
+    const left = Number(await cmd(back, 'text AutoclickCoolDown'));
+    check(left > 0 && left <= 30, `the countdown reads ${left}`);
+    await back.screenshot({ path: path.join(outDir, 'web-phone-boost.png') });
+  });
+  await phone2.close();
 
   // Another phone, nothing stored yet: the shop and the upgrades by touch.
   const shopPhone = await browser.newContext({
