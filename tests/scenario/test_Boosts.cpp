@@ -14,6 +14,7 @@
 #include "core/GameConstant.h"
 #include "core/GameSave.h"
 #include "core/PlayerUI.h"
+#include "engine/Template.h"
 #include "services/FakeBackendPlatform.h"
 #include "support/GameHarness.h"
 
@@ -163,6 +164,21 @@ TEST_F(BoostScenario, DoubleHandPutsADumbbellInTheLeftHandUntilItEnds) {
   game.Run(30.2);
   game.Frames(1);  // destroyed objects go at the end of a frame
   EXPECT_EQ(leftHand->childCount(), 0u);
+  EXPECT_EQ(game.Cmd("state doubleHand"), "0");
+}
+
+TEST_F(BoostScenario, DoubleHandOnADuelScreenGoesToTheDuelFigure) {
+  // A duel figure as the duel screens make it, and input paused for the duel.
+  engine::Object* made = engine::Templates::Get("Prefab")(*game.app().scene(), game.gm().ScaleObjectPVP.get());
+  ASSERT_NE(made, nullptr);
+  game.gm().playerPvp = made->GetComponent<PlayerUI>();
+  game.gm().mode = GameplayManager::Mode::WAIT;
+  game.home().OnBootsDoubleHand(true);
+  EXPECT_EQ(game.gm().playerPvp->itemHolder2->childCount(), 1u);
+  EXPECT_EQ(game.gm().player->itemHolder2->childCount(), 0u);
+  game.Run(30.2);
+  game.Frames(1);
+  EXPECT_EQ(game.gm().playerPvp->itemHolder2->childCount(), 0u);
   EXPECT_EQ(game.Cmd("state doubleHand"), "0");
 }
 

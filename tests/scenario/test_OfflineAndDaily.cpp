@@ -84,8 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnCase{"NewDayAtNoon", "2026-05-31T22:00:00", "2026-06-01T12:30:00", 0, 0, 300, "", 0},
         ReturnCase{"NewDayAt18", "2026-05-31T22:00:00", "2026-06-01T18:00:00", 0, 0, 300, "", 0},
         ReturnCase{"SameDayAt14", "2026-06-01T13:00:00", "2026-06-01T14:00:00", 0, 0, 300, "", 0},
+        ReturnCase{"LeapDayToMarch", "2024-02-29T20:00:00", "2024-03-01T14:00:00", 0, 0, 300, kDaily, 1},
+        ReturnCase{"NewYearsDay", "2025-12-31T20:00:00", "2026-01-01T22:00:00", 0, 1, 300, kDaily, 2},
         // Only the day of the year counts, not the year.
         ReturnCase{"SameDayOfTheYearAYearLater", "2025-06-01T10:00:00", "2026-06-01T14:00:00", 13, 0, 1200, "", 0},
+        // 31 December and 30 December of a leap year are both day 365.
+        ReturnCase{"Day365OfALeapYear", "2023-12-31T10:00:00", "2024-12-30T14:00:00", 13, 0, 1200, "", 0},
         // Five days away: over 4320 capped minutes the comeback gift replaces the day's gift.
         ReturnCase{"FiveDaysCapAbove4320", "2026-05-27T14:00:00", "2026-06-01T14:00:00", 47, 0, 46500, kComeback, 0},
         ReturnCase{"FiveDaysCap120", "2026-05-27T14:00:00", "2026-06-01T14:00:00", 13, 0, 1200, kDaily, 1},
@@ -158,9 +162,6 @@ class OfflineClaim : public ::testing::Test {
     ASSERT_EQ(game.home().offReward, 300u);
     game.Cmd("sounds");
   }
-  engine::Button& ButtonNamed(const char* name) {
-    return *game.app().scene()->Find(name)->GetComponent<engine::Button>();
-  }
   // Power changes by the claims only: idle lifts go on behind the popup, so every claim is
   // measured within one frame.
   template <class F>
@@ -201,20 +202,28 @@ TEST_F(OfflineClaim, AClosedAdChangesNothingAndTheSingleClaimStillPays) {
   EXPECT_EQ(PowerAdded([&] { game.Cmd("click noThankOffline"); }), 300u);
 }
 
-TEST_F(OfflineClaim, TwoPressesInOneFramePayOnce) {
-  game.Run(2.1);
-  engine::Button& single = ButtonNamed("noThankOffline");
+// A hidden button takes no clicks, so these come straight to the handlers, as two input paths
+// (or a press and an ad result) in one frame would.
+TEST_F(OfflineClaim, TwoClaimsInOneFramePayOnce) {
   EXPECT_EQ(PowerAdded([&] {
-              single.Click();
-              single.Click();
+              game.home().OnNothanksReward();
+              game.home().OnNothanksReward();
+              game.home().OnDoubleOfftime(true);
             }),
             300u);
-  engine::Button& claim = ButtonNamed("DailyClaim");
+  EXPECT_EQ(GameSave::SessionRewardCount(), 0);
   const uint64_t money = GameSave::PlayerMoney();
-  claim.Click();
-  claim.Click();
+  game.home().OnDailyClaim();
+  game.home().OnDailyClaim();
   EXPECT_EQ(GameSave::PlayerMoney() - money, 5000u);
-  EXPECT_EQ(game.Cmd("visible DailyPanel"), "0") << "the panel closes with its claim";
+}
+
+TEST_F(OfflineClaim, TheGiftPanelClosesWithItsClaim) {
+  const uint64_t money = GameSave::PlayerMoney();
+  game.Cmd("click DailyClaim");
+  EXPECT_EQ(GameSave::PlayerMoney() - money, 5000u);
+  EXPECT_EQ(game.Cmd("visible DailyPanel"), "0");
+  EXPECT_EQ(game.Cmd("visible OfflinePopup"), "1") << "the offline offer waits for its own claim";
 }
 
 TEST_F(OfflineClaim, AnAdRewardAfterTheSingleClaimPaysNothing) {
@@ -226,6 +235,38 @@ TEST_F(OfflineClaim, AnAdRewardAfterTheSingleClaimPaysNothing) {
             }),
             300u);
   EXPECT_EQ(GameSave::SessionRewardCount(), 0);
+}
+
+TEST(OfflineClaimLate, AnAdRewardForAnEarlierShowingDoesNotPayTheNextOne) {
+  GameHarness game;
+  LaunchReturning(game, "2026-06-01T10:00:00", "2026-06-01T11:30:00");
+  game.Cmd("click DoubleOffline");  // the ad is still on screen...
+  game.Run(2.1);
+  game.Cmd("click noThankOffline");  // ...when the single claim is taken
+  game.Run(1);
+  game.Cmd("pause");
+  game.Cmd("clock +5400");
+  game.Cmd("resume");
+  game.gm().CheckOfflineTime();  // a new showing
+  ASSERT_EQ(game.Cmd("visible OfflinePopup"), "1");
+  const uint64_t before = GameSave::PlayerPow();
+  game.Cmd("ad reward");
+  EXPECT_EQ(GameSave::PlayerPow(), before);
+  EXPECT_EQ(game.Cmd("visible OfflinePopup"), "1") << "the new offer waits for its own claim";
+  game.Run(2.1);
+  const uint64_t single = GameSave::PlayerPow();
+  game.Cmd("click noThankOffline");
+  EXPECT_EQ(GameSave::PlayerPow() - single, 300u);
+}
+
+TEST(OfflineClaimSaturates, ANearlyFullStoreStopsAtTheTop) {
+  GameHarness game;
+  game.Cmd("setpref KEY_POWER string 18446744073709551515");  // 2^64 - 101
+  LaunchReturning(game, "2026-06-01T10:00:00", "2026-06-01T11:30:00");
+  game.Cmd("click DoubleOffline");
+  game.Cmd("ad reward");
+  EXPECT_EQ(GameSave::PlayerPow(), UINT64_MAX);
+  EXPECT_EQ(game.Cmd("visible OfflinePopup"), "0");
 }
 
 TEST(ComebackClaim, PaysFiftyThousandOnce) {
