@@ -66,6 +66,9 @@ class GameplayManager : public Singleton<GameplayManager> {
   uint64_t powPvp = 0, powPvpEnemy = 0;
   int upgradeSpeedLevel = 0, upgradeEarnLevel = 0, itemId = 0;
   std::vector<std::string> lsNameTemplate, lsCountry;
+  // The opponent's name and country (its flag) as drawn by RandomEnemy, for the duel cards.
+  std::string enemyName, enemyCountry;
+  float pvpTimeLeft = 0;  // seconds left of the running duel's countdown (0 outside one)
 
   // The tables, read-only.
   const ::ListItem& ListItem() const { return *listItem; }
@@ -124,6 +127,13 @@ class GameplayManager : public Singleton<GameplayManager> {
 
   // Duel stage.
   void GetPlayerName();
+  // False (and logged) when the tables cannot make an opponent: no upgrade level, or fewer
+  // than two dumbbells (the opponent's dumbbell is drawn below the last).
+  bool CanDuel() const;
+  void RandomEnemy();
+  void EnterPVPMove();
+  engine::Routine StartAILift(float baseSpeed, float MultiEarn, uint64_t powPerLift);
+  void EnemyLift(uint64_t value);
   void BackToNormal();
 
  protected:
@@ -139,4 +149,5 @@ class GameplayManager : public Singleton<GameplayManager> {
   HomeScreenCalls* panelHome_ = nullptr;
   Messenger::ListenerId itemChangeListener_ = 0;
   bool afkCountdown_ = false;  // an idle countdown is running; a second start only refreshes it
+  engine::RoutineHandle aiLift_;  // the opponent's lifting; one at a time
 };

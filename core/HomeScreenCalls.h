@@ -3,6 +3,8 @@
 // core holds it through GameplayManager::panelHome() and knows nothing else of the screen.
 #include <string>
 
+#include "engine/Routine.h"
+
 class HomeScreenCalls {
  public:
   virtual ~HomeScreenCalls() = default;
@@ -20,6 +22,9 @@ class HomeScreenCalls {
   // The tap hint goes at the first tap; the sell hint at the first sale that counts.
   virtual void HideTapHint() = 0;
   virtual void HideSellHint() = 0;
+  // The duel search screen, started by the opponent's generation on the controller's object;
+  // e = 1 for a female opponent, 0 for a male one.
+  virtual engine::Routine SearchEnemy(int e) = 0;
 
  protected:
   HomeScreenCalls() = default;

@@ -25,6 +25,7 @@ void PanelHome::Start() {
   WireButtons();
   WireBoostButtons();
   WireShopButtons();
+  WireDuelButtons();
 
   if (GameSave::GetItemCarry() == 0) {
     // The name is stored now, so it is kept even if the player never touches the field.

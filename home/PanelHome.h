@@ -12,6 +12,7 @@
 #include "common/Singleton.h"
 #include "core/HomeScreenCalls.h"
 #include "core/Item.h"
+#include "home/MatchingItem.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -20,8 +21,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "services/ads/AdOfferScreen.h"
 
-class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
+class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public AdOfferScreen {
  public:
   // --- Widgets, configured in the scene ---------------------------------------------------
 
@@ -91,6 +93,8 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   engine::Ref<engine::Button> BackBtn3, FightBtn;
   engine::Ref<engine::Image> PlayerNam, PlayerNu, EnemyNam, EnemyNu;
   engine::Ref<engine::Object> vsImg;
+  // The name-and-flag rows of the two fighter cards.
+  engine::Ref<MatchingItem> playerMatching, enemyMatching;
 
   // Offline earnings and daily gift. OfflineBonus's parent is the offline popup.
   engine::Ref<engine::Text> OfflineBonus;
@@ -157,6 +161,24 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   // Back from any duel screen to normal play.
   void EnterNormalMode();
 
+  // Duels: a new opponent and its search screen; Fight, then the first tap starts the
+  // countdown; the result panels, the win claims (doubled or single, no ad), the rematches paid
+  // by rewarded ads (same opponent; true = reward earned) and the way home after a defeat with
+  // the super-lift offer.
+  void PreparePVP();
+  engine::Routine SearchEnemy(int e) override;
+  void StartPVP();
+  engine::Routine EnterPVP();
+  engine::Routine EnterPVPMode();
+  void pvpEearnDouble();
+  void NothanksPvpDouble();
+  void ClickFightAgainWithMus();
+  void ClickFightAgainWithDouble();
+  void OnFightAgainWithMus(bool rewarded);
+  void OnFightAgainWithDouble(bool rewarded);
+  void FightAgain();
+  void EnterNormalModeLose();
+
   // True while the lift gauge is empty: the right hand may lift.
   bool CanLift() const override { return LoadTime <= 0; }
   // Start the lift gauge (does nothing while one is running).
@@ -167,9 +189,9 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   void ShowText(const std::string& text) override;
 
   // Boost offer popups (also opened by a purchase and by the ad pacing).
-  void ShowPopupAutoclick();
-  void ShowPopupDoubleGain();
-  void ShowPopupDoubleHand();
+  void ShowPopupAutoclick() override;
+  void ShowPopupDoubleGain() override;
+  void ShowPopupDoubleHand() override;
   // Boosts: the rewarded requests, their reward handlers (true = reward earned; the duel
   // rematch also grants double gain and double hand through them) and the 30 s routines.
   void BootsAutoClick();
@@ -183,7 +205,7 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   engine::Routine DoubleHand();
   engine::Routine SuperBoots();
   // Super sell: the x5 button, its request and reward.
-  void ShowOffSuperSell();
+  void ShowOffSuperSell() override;
   void OnClickSuperSell();
   void OnSuperSell(bool rewarded);
   // Super lift: the offered dumbbell by a rewarded ad, or declined.
@@ -245,6 +267,13 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls {
   void UpdateSellPulse(uint64_t power, uint64_t money);
   // Shows the buy hint at tutorial step 1 once the priced next dumbbell is affordable.
   void CheckBuyHint();
+  void WireDuelButtons();
+  // The two fighters' cards on the search screen.
+  void ShowPlayerCard();
+  void ShowEnemyCard(int e);
+  void ShowEnemyStats();
+  int searchRun_ = 0;           // which search screen routine is current; an older one stops
+  bool pvpRewardOpen_ = false;  // a won duel's reward waits for its one claim
 
   int gaugeRun_ = 0;  // which FillLift owns LoadTime; an older one that sees a newer run stops
   // The offline offer: each showing pays once, by whichever claim comes first; an ad reward

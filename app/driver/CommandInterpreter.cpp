@@ -12,6 +12,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -28,6 +29,7 @@
 #include "services/backend/AnalyticsTap.h"
 #include "services/backend/IBackendPlatform.h"
 #include "services/ads/AdsManager.h"
+#include "services/notifications/NotificationService.h"
 
 namespace {
 
@@ -81,6 +83,9 @@ bool StateField(const GameplayManager& g, const std::string& f, std::string* out
   else if (f == "upgradeSpeedLevel") *out = std::to_string(g.upgradeSpeedLevel);
   else if (f == "upgradeEarnLevel") *out = std::to_string(g.upgradeEarnLevel);
   else if (f == "itemId") *out = std::to_string(g.itemId);
+  else if (f == "pvpTimeLeft") *out = Fmt(g.pvpTimeLeft);
+  else if (f == "enemyName") *out = g.enemyName;
+  else if (f == "enemyCountry") *out = g.enemyCountry;
   else if (f == "ItemCarry") *out = g.ItemCarry ? std::to_string(g.ItemCarry->ItemId) : "0";
   else return false;
   return true;
@@ -152,6 +157,10 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
       {"quit", "", "quit the app (ends the script)", false, &C::Quit},
       {"restart", "", "quit and launch again on the same store", false, &C::Restart},
       {"gallery", "", "open the UI library's gallery in place of the game (restart goes back)", false, &C::Gallery},
+      {"notifications", "", "the scheduled reminders, one a line: local fire time YYYY-MM-DDTHH:MM:SS, title, text (tab-separated)",
+       true, &C::Notifications},
+      {"links", "", "the links the game asked to open since last asked (headless: recorded, never opened)", true,
+       &C::Links},
       {"help", "", "this list", true, &C::Help},
   };
   return table;
@@ -476,6 +485,24 @@ CommandInterpreter::Reply CommandInterpreter::Gallery(const std::string&) {
   else
     app_.Frame(step_);
   return Ok();
+}
+
+CommandInterpreter::Reply CommandInterpreter::Notifications(const std::string&) {
+  std::string out;
+  for (const LocalNotification& n : NotificationService::Current()->Scheduled()) {
+    if (!out.empty()) out += '\n';
+    out += NotificationService::Describe(n);
+  }
+  return Ok(out);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Links(const std::string&) {
+  std::string out;
+  for (const std::string& url : engine::Links::TakeRecorded()) {
+    if (!out.empty()) out += '\n';
+    out += url;
+  }
+  return Ok(out);
 }
 
 CommandInterpreter::Reply CommandInterpreter::Help(const std::string&) {

@@ -87,6 +87,9 @@ GameApp::TapResult GameApp::TapPlayArea() {
     r.coveredBy = "nothing (the play area is not taking presses)";
     return r;
   }
+  // A finger there also puts the pointer down for this frame (the duel's tap to start reads it).
+  engine::Input::PointerPressed(centre);
+  engine::Input::PointerReleased(centre);
   button->Press();
   button->Click();
   r.tapped = true;

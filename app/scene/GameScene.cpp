@@ -1,6 +1,9 @@
 #include "app/scene/GameScene.h"
 
+#include <algorithm>
+
 #include "app/scene/AdOverlay.h"
+#include "app/scene/CountryFlags.h"
 #include "app/scene/FigureTemplates.h"
 #include "app/scene/HomeScreen.h"
 #include "app/scene/World.h"
@@ -13,6 +16,7 @@
 #include "core/GameplayManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,8 +26,10 @@
 #include "services/ServicesConfig.h"
 #include "services/ads/AdsHelper.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/AdsTimerManager.h"
 #include "services/backend/AppManager.h"
 #include "services/backend/RFirebaseManager.h"
+#include "services/notifications/NotiManager.h"
 
 namespace {
 
@@ -82,6 +88,27 @@ engine::Object* BuildCanvas(engine::Scene& scene, GameplayManager* gm) {
   return canvas;
 }
 
+// The duel stage's two fighters as one group on the ground: its middle, its width and the bigger
+// fighter's body scale. Each figure is about kFigureHalfWidth wide each side at body scale 1
+// (arms and dumbbells included).
+constexpr float kFigureHalfWidth = 0.7f, kDuelMargin = 1.15f;
+const glm::vec2 kDuelBand{0.26f, 0.58f};  // feet and head on the screen, 0 = bottom
+struct Span {
+  glm::vec3 centre;
+  float width, tallest;
+};
+Span DuelSpan(const GameplayManager& gm) {
+  const engine::Object* mine = gm.ScaleObjectPVP.get();
+  const engine::Object* theirs = gm.ScaleObjectEnemy.get();
+  const glm::vec3 a = mine ? mine->transform.position() : glm::vec3(0.0f);
+  const glm::vec3 b = theirs && theirs->activeSelf() ? theirs->transform.position() : a;
+  const float sa = mine ? mine->transform.localScale.x : 1.0f;
+  const float sb = theirs && theirs->activeSelf() ? theirs->transform.localScale.x : sa;
+  const float left = std::min(a.x - kFigureHalfWidth * sa, b.x - kFigureHalfWidth * sb);
+  const float right = std::max(a.x + kFigureHalfWidth * sa, b.x + kFigureHalfWidth * sb);
+  return {{0.5f * (left + right), 0.0f, 0.5f * (a.z + b.z)}, right - left, std::max(sa, sb)};
+}
+
 // The hosted services come first: they start before the game (backend bootstrap, the banner).
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject(RFirebaseManager::kObjectName)->AddComponent<RFirebaseManager>();
@@ -97,6 +124,17 @@ void BuildServices(engine::Scene& scene) {
   ads->SetActive(true);
   scene.CreateObject("AdsHelper")->AddComponent<AdsHelper>();
   scene.CreateObject("AppManager")->AddComponent<AppManager>();
+}
+
+// Last at start-up, after the home screen and the ad layer: the pacing clocks, then the
+// comeback reminders.
+void BuildPacingAndReminders(engine::Scene& scene, PanelHome* home) {
+  AdsTimerManager* pacing = scene.CreateObject("AdsTimerManager")->AddComponent<AdsTimerManager>();
+  if (home) pacing->SetOfferScreen(home);
+  // A rewarded request anywhere, and an offer opened by a purchase, restart the offer minute.
+  AdsHelper::StampRewardClock = &AdsTimerManager::StampReward;
+  PanelHome::StampOfferClock = &AdsTimerManager::StampReward;
+  scene.CreateObject("NotiManager")->AddComponent<NotiManager>();
 }
 
 }  // namespace
@@ -143,6 +181,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   gm->Prefab2 = engine::Templates::Get("Prefab2");
   gm->createAccPrefabMale = male;
   gm->createAccPrefabFemale = female;
+  gm->lsCountry = CountryFlagCodes();
 
   engine::Object* canvas = BuildCanvas(scene, gm);
   gm->SetPanelHome(BuildHomeScreen(scene, canvas));
@@ -154,11 +193,42 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* movement = camObject->AddComponent<CameraMovement>();
   movement->cam = camera;
   engine::Ref<GameplayManager> gmRef(gm);
-  movement->targetProvider = [gmRef]() -> engine::Object* {
+  // The duel's targets while its stage is up (not by the mode: a sale pauses normal play too).
+  auto dueling = [gmRef] {
+    return gmRef && gmRef->TargetPVP && gmRef->ScaleObjectPVP && gmRef->ScaleObjectPVP->activeSelf();
+  };
+  movement->targetProvider = [gmRef, dueling]() -> engine::Object* {
     if (!gmRef) return nullptr;
-    return gmRef->mode == GameplayManager::Mode::NORMAL || !gmRef->TargetPVP ? gmRef->Target.get()
-                                                                             : gmRef->TargetPVP.get();
+    return dueling() ? gmRef->TargetPVP.get() : gmRef->Target.get();
   };
   auto* framing = camObject->AddComponent<CameraFraming>();
-  framing->bodyScaleProvider = [gmRef]() -> float { return gmRef ? gmRef->scale : 1.0f; };
+  // In a duel both fighters are framed as one group: centred between them, tall enough for the
+  // bigger one and wide enough for the two side by side.
+  engine::Ref<engine::Object> focus(scene.CreateObject("DuelFocus"));
+  framing->targetProvider = [gmRef, dueling, focus]() -> engine::Object* {
+    if (!gmRef) return nullptr;
+    if (!dueling() || !focus) return gmRef->Target.get();
+    focus->transform.localPosition = DuelSpan(*gmRef).centre;
+    return focus.get();
+  };
+  engine::Ref<CameraFraming> framingRef(framing);
+  engine::Ref<engine::Camera> camRef(camera);
+  framing->bodyScaleProvider = [gmRef, dueling, framingRef, camRef]() -> float {
+    if (!gmRef) return 1.0f;
+    if (!dueling() || !framingRef || !camRef) return gmRef->scale;
+    const Span span = DuelSpan(*gmRef);
+    const CameraFraming& f = *framingRef;
+    const float aspect = float(engine::Screen::width()) / float(engine::Screen::height());
+    const float wide = CameraFraming::HeightShowingWidth(span.width * kDuelMargin, aspect, camRef->fieldOfView,
+                                                         f.pitchDegrees, kDuelBand.x, kDuelBand.y);
+    return std::max(span.tallest, wide / f.figureHeight);
+  };
+  // The duel's read-outs sit lower than normal play's and its bottom cards are gone: the
+  // fighters stand lower, their names under the duel timer.
+  framing->viewportBandProvider = [dueling, framingRef]() -> glm::vec2 {
+    if (dueling()) return kDuelBand;
+    return framingRef ? glm::vec2(framingRef->feetViewportY, framingRef->headViewportY) : kDuelBand;
+  };
+
+  BuildPacingAndReminders(scene, PanelHome::HasInstance() ? PanelHome::Instance() : nullptr);
 }

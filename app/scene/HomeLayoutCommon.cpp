@@ -51,10 +51,10 @@ void BuildCommonUI(engine::Object* commonUI, PanelHome& home) {
   engine::Object* timer = Rect(commonUI, "PVPTimer", Anchored({0.5f, 1.0f}, 0, -276, 1020, 220));
   engine::Image* mine = Panel(timer, "PowPVPPill", Anchored({0.0f, 0.5f}, 0, 0, 390, 140), kSky, 56, true);
   Label(mine->object(), "PowPVPCaption", "YOU", Anchored({0.5f, 1.0f}, 0, -8, 340, 40), 32, kWhite);
-  home.PowPVP = Label(mine->object(), "PowPVP", "0", Anchored({0.5f, 0.0f}, 0, 10, 340, 80), 64, kWhite);
+  home.PowPVP = Label(mine->object(), "PowPVP", "0", Anchored({0.5f, 0.0f}, 0, 6, 350, 92), 80, kWhite);
   engine::Image* theirs = Panel(timer, "PowPVPEnemyPill", Anchored({1.0f, 0.5f}, 0, 0, 390, 140), kPink, 56, true);
   Label(theirs->object(), "PowPVPEnemyCaption", "RIVAL", Anchored({0.5f, 1.0f}, 0, -8, 340, 40), 32, kWhite);
-  home.PowPVPEnemy = Label(theirs->object(), "PowPVPEnemy", "0", Anchored({0.5f, 0.0f}, 0, 10, 340, 80), 64, kWhite);
+  home.PowPVPEnemy = Label(theirs->object(), "PowPVPEnemy", "0", Anchored({0.5f, 0.0f}, 0, 6, 350, 92), 80, kWhite);
   engine::Image* bubble = Panel(timer, "PVPTimeBubble", Center(0, 0, 210, 210), kSun, 105, true);
   bubble->outlineColor = kWhite;
   bubble->outlineWidth = 8;

@@ -32,6 +32,16 @@ glm::vec2 CameraFraming::Placement(float height, float fovDegrees, float pitchDe
   return {distance, -distance * std::tan(feet)};
 }
 
+float CameraFraming::HeightShowingWidth(float width, float aspect, float fovDegrees, float pitchDegrees,
+                                        float feetViewportY, float headViewportY) {
+  // The distance grows with the height framed; at distance L the screen is
+  // 2 L tan(fov / 2) aspect wide (measured square to the view, which the pitch barely tilts).
+  const float perHeight = Placement(1.0f, fovDegrees, pitchDegrees, feetViewportY, headViewportY).x;
+  const float halfWidth = std::tan(glm::radians(std::clamp(fovDegrees, 1.0f, 170.0f)) * 0.5f) * std::max(aspect, 1e-3f);
+  const float widthPerHeight = 2.0f * perHeight * halfWidth;
+  return widthPerHeight > 1e-6f ? width / widthPerHeight : width;
+}
+
 void CameraFraming::LateUpdate() {
   engine::Camera* c = Cam();
   engine::Object* target = Target();
@@ -58,8 +68,8 @@ void CameraFraming::LateUpdate() {
   if (glm::length(ahead) < 1e-4f) ahead = glm::vec3(0, 0, -1);
   ahead = glm::normalize(ahead);
 
-  const glm::vec2 p = Placement(height, c->orthographic ? 40.0f : c->fieldOfView, pitchDegrees, feetViewportY,
-                                headViewportY);
+  const glm::vec2 band = viewportBandProvider ? viewportBandProvider() : glm::vec2(feetViewportY, headViewportY);
+  const glm::vec2 p = Placement(height, c->orthographic ? 40.0f : c->fieldOfView, pitchDegrees, band.x, band.y);
   glm::vec3 feet = target->transform.position();
   feet.y = groundY;
   ct.SetPosition(feet - ahead * p.x + glm::vec3(0, p.y, 0));

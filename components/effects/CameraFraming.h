@@ -21,6 +21,9 @@ class CameraFraming : public engine::Component {
   float pitchDegrees = 10.0f;  // how far the camera looks down
   float feetViewportY = 0.45f;  // where the feet appear (0 = bottom of the screen, 1 = top)
   float headViewportY = 0.74f;  // where the top of the head appears (the labels go above)
+  // When set, where the feet and the head go now (x = feet, y = head), in place of the two above:
+  // a screen that leaves the figure another band.
+  std::function<glm::vec2()> viewportBandProvider;
   float followRate = 5.0f;      // per second; how quickly the distance catches up with the scale
   float minFarClip = 5000.0f;
 
@@ -28,6 +31,10 @@ class CameraFraming : public engine::Component {
   // `height` tall between the two viewport heights, for a vertical field of view (degrees).
   static glm::vec2 Placement(float height, float fovDegrees, float pitchDegrees, float feetViewportY,
                              float headViewportY);
+  // The figure height whose framing also shows `width` world units side by side across the
+  // screen (`aspect` = width / height): a group standing in a row, framed as one figure.
+  static float HeightShowingWidth(float width, float aspect, float fovDegrees, float pitchDegrees,
+                                  float feetViewportY, float headViewportY);
 
  protected:
   void LateUpdate() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gl/FlagArt.h"
 #include "platform/gl/SpritePainter.h"
 
 namespace gl {
@@ -393,6 +394,7 @@ std::vector<SpriteRecipe> SpriteRecipes() {
   r.push_back({"check", Check});
   r.push_back({"arrow_up", [](SpritePainter& p) { ArrowUpShape(p, Solid(0xFFFFFF)); }});
   for (int i = 1; i <= 8; ++i) r.push_back({"flag_" + std::to_string(i), [i](SpritePainter& p) { Flag(p, i); }});
+  for (SpriteRecipe& flag : FlagRecipes()) r.push_back(std::move(flag));
   r.push_back({"circle", SoftCircle});
   r.push_back({"glow", Glow});
   return r;

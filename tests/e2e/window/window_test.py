@@ -8,7 +8,9 @@ and on the screenshots it takes.
 Plays a first launch (pick a body, type a name, start), lifts by clicking the play area and by
 Space, sells, and checks power and money in the store, the read-outs on screen and that the
 figure stands where its name label is. Then earns and buys the second dumbbell, scrolls the bag
-by the wheel and by a drag, and buys an upgrade, all by clicks."""
+by the wheel and by a drag, and buys an upgrade, all by clicks. Then plays a duel by clicks:
+the search screen with both flags, Fight, the click that starts the countdown, lifts, the result
+and the way home."""
 import argparse
 import os
 import queue
@@ -254,6 +256,59 @@ def shop(game, pointer, out, tap_x, tap_y):
     check(settle(game, "visible UpgradePanel", "0") == "0", "the upgrade panel closes")
 
 
+def duel(game, pointer, out, tap_x, tap_y):
+    """A duel by real clicks: the duel button, Fight, a click that starts the countdown, lifts
+    by clicks, and the result panel's way home."""
+    game.ask("setpref KEY_ITEM int 5")
+    game.ask("setpref KEY_MAX_ITEM int 5")
+    game.ask("restart")
+    check(settle(game, "visible PVPBtn", "1") == "1", "with the fifth dumbbell the duel button is up")
+    click_widget(game, pointer, "PVPBtn")
+    check(settle(game, "visible findPanel", "1") == "1", "clicking DUEL opens the search screen")
+    check(settle(game, "visible FightBtn", "1") == "1", "the rival comes in and FIGHT with it")
+    search = screenshot(game, out, "duel-search.png")
+    for card in ("PlayerIdentity/imgIconCountry", "EnemyIdentity/imgIconCountry"):
+        fx, fy, fw, fh = rect(game, card)
+        check(len(set(search.region(fx, fy, fw, fh))) > 20, f"a flag is painted on the card ({card})")
+    ex, ey, ew, eh = rect(game, "EnemyIdentity/txtName")
+    check(text_contrast(search.region(ex, ey, ew, eh)) > 80, "the rival's name is readable")
+
+    stored = int(game.one("pref KEY_POWER"))  # no lift adds to it from the search on
+    click_widget(game, pointer, "FightBtn")
+    check(settle(game, "visible waitUI", "1") == "1", "FIGHT brings up the tap to start")
+    game.ask("frames 10")
+    check(game.one("state mode") == "WAIT", "the click on FIGHT itself does not start the duel")
+    pointer.click(tap_x, tap_y)
+    check(settle(game, "state mode", "PVP") == "PVP", "a click on the stage starts the countdown")
+    clicks_power = int(game.one("state powPvp"))
+    for _ in range(8):
+        pointer.click(tap_x, tap_y)
+        game.ask("frames 30")
+    check(int(game.one("state powPvp")) > clicks_power, "clicks lift in the duel")
+    fighting = screenshot(game, out, "duel-countdown.png")
+    for read_out in ("PowPVP", "PowPVPEnemy", "PVPTime"):
+        rx, ry, rw, rh = rect(game, read_out)
+        check(text_contrast(fighting.region(rx, ry, rw, rh)) > 80, f"the duel's {read_out} is readable")
+    check(int(game.one("pref KEY_POWER")) == stored, "duel lifts do not go to the stored power")
+
+    result = settle(game, "state mode", "WAIT", tries=400)
+    check(result == "WAIT", "the countdown ends the duel")
+    won = settle(game, "visible PanelWin", "1", tries=5) == "1"
+    screenshot(game, out, "duel-result.png")
+    if won:
+        duel_power = int(game.one("state powPvp"))
+        click_widget(game, pointer, "EarnDoublePvpBtn")
+        paid = int(settle(game, "pref KEY_POWER", lambda v: int(v) > stored)) - stored
+        check(paid == 2 * duel_power, f"the doubled claim pays twice the duel power ({paid})")
+        check(settle(game, "visible BackBtn", "1") == "1", "the way home is offered after the claim")
+        click_widget(game, pointer, "BackBtn")
+    else:
+        check(game.one("visible PanelLose") == "1", "a lost duel shows the lose panel")
+        click_widget(game, pointer, "BackBtn2")
+    check(settle(game, "state mode", "NORMAL") == "NORMAL", "home goes back to normal play")
+    check(game.one("visible normalUI") == "1", "with the normal controls")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
@@ -333,6 +388,7 @@ def main():
         check(text_contrast(sold.region(mx, my, mw, mh)) > 80, "the money read-out has visible text")
 
         shop(game, pointer, out, tap_x, tap_y)
+        duel(game, pointer, out, tap_x, tap_y)
 
         code = game.quit()
         game = None
