@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lifter needs (Debian 12). Sourced by play.sh and test.sh.
 #   deps.sh build   - compile and run the game (desktop window)
-#   deps.sh test    - also the web toolchain, Xvfb and Chromium for the window and browser tests
+#   deps.sh test    - also the web toolchain, Xvfb and Chromium for the window and browser tests,
+#                     clang with its sanitizer and libFuzzer runtimes for scripts/sanitize.sh
 set -euo pipefail
 
 lifter_packages() {
@@ -9,7 +10,8 @@ lifter_packages() {
     libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libcurl4-openssl-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libgl1-mesa-dri libegl-mesa0)
   local test=(libgtest-dev libgmock-dev libbenchmark-dev
-    emscripten nodejs npm python3 xvfb xauth xdotool chromium imagemagick)
+    emscripten nodejs npm python3 xvfb xauth xdotool chromium imagemagick
+    clang llvm libclang-rt-14-dev)
   if [ "${1:-build}" = test ]; then echo "${build[@]}" "${test[@]}"; else echo "${build[@]}"; fi
 }
 
