@@ -19,7 +19,7 @@ namespace {
 using namespace UiStyle;
 
 constexpr int kAdSortingOrder = 100;  // above every screen of the game
-const glm::vec4 kBackdrop = Hex(0x0E1024, 0.94f);
+const glm::vec4 kBackdrop = Hex(0x0E1024, 0.97f);  // the game is all but hidden, as under a real ad
 
 glm::vec4 Rgba(uint32_t rgba) { return Hex(rgba >> 8, float(rgba & 0xFF) / 255.0f); }
 
@@ -52,8 +52,9 @@ void BuildBanner(engine::Object* canvas, AdOverlay& o) {
   engine::Button* cta = Button(strip, "AdBannerCta", "", Anchored({1.0f, 0.5f}, -24, 0, 230, 96), kOrange, 36);
   o.bannerCta = cta->object()->GetComponent<engine::Image>();
   o.bannerCtaLabel = Label(cta->object(), "Label", "", Center(0, 0, 200, 70), 36, kWhite);
-  engine::Image* tag = Panel(strip, "AdBannerTag", Anchored({1.0f, 1.0f}, -6, -8, 60, 34), kSun, 10);
-  Label(tag->object(), "Label", "Ad", Center(0, 0, 56, 30), 24, kInk);
+  // The "Ad" mark on the artwork's corner, clear of the text and the button.
+  engine::Image* tag = Panel(strip, "AdBannerTag", Anchored({0.0f, 1.0f}, 8, -8, 56, 32), kSun, 10);
+  Label(tag->object(), "Label", "Ad", Center(0, 0, 52, 28), 24, kInk);
   // A click on the banner has no result for the game: the house ad advertises the game itself.
   strip->SetActive(false);
 }

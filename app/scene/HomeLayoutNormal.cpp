@@ -1,6 +1,7 @@
 // Bottom of the screen in normal play: the card sheet, the sell buttons, the side bars and the
 // hints of normal play. The stage between the top read-outs and the sheet stays clear for the
 // figure.
+#include "app/scene/AdOverlay.h"
 #include "app/scene/HomeLayout.h"
 #include "app/scene/UiStyle.h"
 #include "engine/Object.h"
@@ -12,7 +13,7 @@ namespace HomeLayout {
 namespace {
 using namespace UiStyle;
 
-constexpr float kBannerHeight = 150;  // the ad banner's strip at the very bottom
+constexpr float kBannerHeight = kAdBannerHeight;  // the ad banner's strip at the very bottom
 constexpr float kSheetHeight = 800;   // cards and sell buttons, banner strip included
 constexpr float kCardBottom = kBannerHeight + 20;
 constexpr float kCardHeight = 400;

@@ -58,8 +58,12 @@ struct Worker::Impl {
       if (stop) break;
       if (queue.empty())
         wake.wait(lock);
-      else
-        wake.wait_until(lock, queue.top().due);
+      else {
+        // A copy: wait_until reads its deadline again after waking, when a Post meanwhile may
+        // have moved the queue's storage.
+        const Clock::time_point due = queue.top().due;
+        wake.wait_until(lock, due);
+      }
     }
     while (!queue.empty()) queue.pop();
     running = false;
