@@ -15,6 +15,7 @@
 #include "core/GameplayManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
@@ -26,6 +27,8 @@
 #include "ui/widgets/ScrollGrid.h"
 #include "engine/ui/UiInput.h"
 #include "platform/audio/OpenALAudioDevice.h"
+#include "platform/links/OpenUrl.h"
+#include "platform/notifications/WebNotifications.h"
 #include "platform/services/ServicePlatforms.h"
 #include "platform/store/LocalStorageBackend.h"
 
@@ -117,6 +120,8 @@ bool WebGame::Start(std::string* error) {
   OpenStore();
   static ServicePlatforms* services = new ServicePlatforms({"", /*onScreen=*/true});  // as long as the page
   services_ = services;
+  engine::Links::Use(&OpenUrl);  // a new tab, with no handle back to the game's
+  NotificationService::Use(std::make_shared<WebNotifications>());
   if (std::unique_ptr<OpenALAudioDevice> device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
   if (!CreateContext(error)) {
     engine::Log::Error("cannot start: " + *error);
