@@ -10,7 +10,7 @@ namespace {
 
 using V = glm::vec2;
 
-// The field: 3:2, centred in the cell, slightly rounded, with the icons' ink outline.
+// The field: 3:2, centred in the cell, inside a thin ink border.
 const V kC{0.5f, 0.5f}, kHalf{0.46f, 0.3067f};
 constexpr float kX0 = 0.04f, kX1 = 0.96f, kY0 = 0.5f - 0.3067f, kY1 = 0.5f + 0.3067f;
 constexpr float kW = kX1 - kX0, kH = kY1 - kY0;
@@ -43,11 +43,6 @@ struct Flag {
   void Star(V c, float r, uint32_t rgb, float angle = 90) {
     Add(Polygon(StarPoints(c, r, r * 0.382f, 5, angle), Solid(rgb)));
   }
-  // A cross of bars `width` wide through `c`, upright, or turned by `angle`.
-  void Cross(V c, float width, uint32_t rgb, float angle = 0) {
-    Add(Box(c, {kHalf.x * 1.3f, width * 0.5f}, 0, Solid(rgb), angle));
-    Add(Box(c, {width * 0.5f, kHalf.x * 1.3f}, 0, Solid(rgb), angle));
-  }
 };
 
 Flag US() {
@@ -62,14 +57,31 @@ Flag US() {
   return f;
 }
 
+// Both diagonals of the field as one band `half` wide each side (one pass over the field).
+Shape Saltire(float half, uint32_t rgb) {
+  Shape s = Box(kC, kHalf, 0, Solid(rgb));
+  const V d = glm::normalize(kHalf);
+  s.sdf = [d, half](V q) {
+    const V r = q - kC;
+    return std::min(std::abs(r.x * d.y - r.y * d.x), std::abs(r.x * d.y + r.y * d.x)) - half;
+  };
+  return s;
+}
+
+// An upright cross through the centre, `half` wide each side (one pass over the field).
+Shape CentreCross(float half, uint32_t rgb) {
+  Shape s = Box(kC, kHalf, 0, Solid(rgb));
+  s.sdf = [half](V q) { return std::min(std::abs(q.x - kC.x), std::abs(q.y - kC.y)) - half; };
+  return s;
+}
+
 Flag GB() {
   Flag f;
   f.Field(0x012169);
-  const float diagonal = 33.69f;  // the field's corner to corner
-  for (float a : {diagonal, -diagonal}) f.Add(Box(kC, {0.6f, 0.06f}, 0, Solid(0xFFFFFF), a));
-  for (float a : {diagonal, -diagonal}) f.Add(Box(kC, {0.6f, 0.022f}, 0, Solid(0xC8102E), a));
-  f.Cross(kC, 0.2f, 0xFFFFFF);
-  f.Cross(kC, 0.12f, 0xC8102E);
+  f.Add(Saltire(0.06f, 0xFFFFFF));
+  f.Add(Saltire(0.022f, 0xC8102E));
+  f.Add(CentreCross(0.1f, 0xFFFFFF));
+  f.Add(CentreCross(0.06f, 0xC8102E));
   return f;
 }
 
@@ -148,18 +160,34 @@ Flag Stripes(bool horizontal, std::initializer_list<uint32_t> colours) {
   return f;
 }
 
-// The bands and emblems clipped to the rounded field, over its outline, with a soft sheen.
+// A thin ink border, then the bands and emblems; only a shape reaching past the field is clipped
+// to it (the flags are painted at start-up, on the web on one thread: every pass counts).
 void PaintFlag(SpritePainter& p, const Flag& flag) {
-  const Shape field = Box(kC, kHalf, 0.035f, Solid(0xFFFFFF));
-  p.DrawOutlined({field}, 0.022f, Rgb(0x2B2D42, 0.95f));
+  // The border as four thin bars: a full box under the field would be one more pass.
+  constexpr float kBorder = 0.018f;
+  const Paint ink = Solid(0x2B2D42, 0.95f);
+  const V edgeH{kHalf.x + kBorder, kBorder * 0.5f}, edgeV{kBorder * 0.5f, kHalf.y + kBorder};
+  for (float sign : {-1.0f, 1.0f}) {
+    p.Draw(Box({kC.x, kC.y + sign * (kHalf.y + kBorder * 0.5f)}, edgeH, 0, ink));
+    p.Draw(Box({kC.x + sign * (kHalf.x + kBorder * 0.5f), kC.y}, edgeV, 0, ink));
+  }
+  const Shape field = Box(kC, kHalf, 0, Solid(0xFFFFFF));
   for (const Shape& shape : flag.shapes) {
+    // (Bands overlap their neighbours and the edge by a hair so no seam shows; that is inside.)
+    const V slack(0.004f);
+    const bool inside = glm::all(glm::greaterThanEqual(shape.lo, field.lo - slack)) &&
+                        glm::all(glm::lessThanEqual(shape.hi, field.hi + slack));
+    if (inside) {
+      p.Draw(shape);
+      continue;
+    }
     Shape clipped = shape;
     clipped.sdf = [a = shape.sdf, b = field.sdf](V q) { return std::max(a(q), b(q)); };
     clipped.lo = glm::max(shape.lo, field.lo);
     clipped.hi = glm::min(shape.hi, field.hi);
     p.Draw(clipped);
   }
-  p.Draw(Box({kC.x, kY1 - 0.045f}, {kHalf.x - 0.03f, 0.018f}, 0.018f, Solid(0xFFFFFF, 0.22f)));
+  p.Draw(Box({kC.x, kY1 - 0.04f}, {kHalf.x - 0.03f, 0.014f}, 0.014f, Solid(0xFFFFFF, 0.2f)));
 }
 
 }  // namespace
