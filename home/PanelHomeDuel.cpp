@@ -112,6 +112,11 @@ void PanelHome::WireDuelButtons() {
 void PanelHome::PreparePVP() {
   GameplayManager* gm = GameplayManager::Instance();
   if (!gm || !gm->CanDuel()) return;
+  // From the win panel's FIGHT AGAIN: the result panel lies over the search screen, and the
+  // read-outs the duel's end took away come back with it.
+  SetShown(PanelWin, false, "PanelWin");
+  SetShown(PanelLose, false, "PanelLose");
+  SetShown(CommonUI, true, "CommonUI");
   gm->RandomEnemy();  // starts SearchEnemy
   gm->EnterPVPMove();
   SetShown(Tutorial3, false, "Tutorial3");

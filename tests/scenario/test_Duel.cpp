@@ -12,6 +12,7 @@
 #include "core/GameData.h"
 #include "core/GameSave.h"
 #include "core/UpgradeData.h"
+#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -216,6 +217,7 @@ TEST_F(DuelScenario, ATieIsAWinAndEitherClaimPaysOnce) {
     EXPECT_EQ(Pow(), before + c.paid);
     game.Cmd("click FightAgainBtn");  // a new opponent, through the search screen
     EXPECT_EQ(Visible("findPanel"), "1");
+    EXPECT_EQ(Visible("PanelWin"), "0") << "the win panel would cover the search screen";
     game.Cmd("click BackBtn3");
     game.Run(0.5);
   }
@@ -347,6 +349,50 @@ TEST_F(DuelScenario, CancellingTheSearchStopsItAndTheOpponentsLifting) {
                                     float(gm().ListItem().GetItem(gm().itemId)->PowPerLift));
   const float interval = 0.4f * gm().UpgradeAt(gm().upgradeSpeedLevel)->LiftSpeed;
   EXPECT_LE(gm().powPvpEnemy, perLift * uint64_t(3.0f / interval + 1));
+}
+
+// Feet, head and both sides of a fighter standing on `node`, on the screen.
+bool InView(const engine::Object& node) {
+  const engine::Camera* cam = engine::Camera::main();
+  const glm::vec3 at = node.transform.position();
+  const float s = node.transform.localScale.x;
+  for (const glm::vec3 corner : {at + glm::vec3(-0.6f * s, 0, 0), at + glm::vec3(0.6f * s, 0, 0),
+                                 at + glm::vec3(0, 2.0f * s, 0)}) {
+    const glm::vec3 p = cam->WorldToScreenPoint(corner);
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > float(engine::Screen::width()) ||
+        p.y > float(engine::Screen::height()))
+      return false;
+  }
+  return true;
+}
+
+TEST_F(DuelScenario, TheCameraKeepsBothFightersInViewWhateverTheirSizesAndReturnsToTheFigure) {
+  NoGains();
+  Search();
+  FightAndTap();
+  struct Case {
+    uint64_t mine, theirs;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 200000}, Case{200000, 0}, Case{5000, 40000}}) {
+    SCOPED_TRACE(std::to_string(c.mine) + " vs " + std::to_string(c.theirs));
+    gm().powPvp = c.mine;
+    gm().powPvpEnemy = c.theirs;
+    gm().CalculatorScalePvp(0);
+    gm().CalculatorScalePvpEnemy(0);
+    game.Run(3);  // the framing eases to a new size
+    EXPECT_TRUE(InView(*gm().ScaleObjectPVP)) << "the player's fighter";
+    EXPECT_TRUE(InView(*gm().ScaleObjectEnemy)) << "the rival";
+  }
+  gm().powPvp = 1;  // a win, to go home by its panel
+  gm().powPvpEnemy = 0;
+  game.Run(19);
+  ASSERT_EQ(Visible("PanelWin"), "1");
+  game.Cmd("click EarnDoublePvpBtn");
+  game.Cmd("click BackBtn");
+  game.Run(3);
+  EXPECT_TRUE(InView(*gm().ScaleObject)) << "normal play frames the figure again";
+  const glm::vec3 figure = engine::Camera::main()->WorldToScreenPoint(gm().Target->transform.position());
+  EXPECT_NEAR(figure.x, float(engine::Screen::width()) / 2, 20.0f) << "centred on it, not between the fighters";
 }
 
 TEST_F(DuelScenario, ARelaunchInTheMiddleOfADuelComesBackToNormalPlayWithNothingPaid) {
