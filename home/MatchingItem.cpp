@@ -32,7 +32,8 @@ void MatchingItem::Init(const PlayerData* playerData) {
   }
   if (imgLoading) imgLoading->object()->SetActive(false);
   const std::string& code = playerData->countryCode;
-  const bool packaged = !code.empty() && std::find(flagTextures.begin(), flagTextures.end(), code) != flagTextures.end();
+  const bool packaged =
+      !code.empty() && std::find(flagTextures.begin(), flagTextures.end(), code) != flagTextures.end();
   if (!packaged) {
     engine::Log::Error("texture null " + code);
     return;

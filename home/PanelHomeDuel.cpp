@@ -188,7 +188,9 @@ engine::Routine PanelHome::SearchEnemy(int e) {
   ShowPlayerCard();
 
   // A search left by its cancel button, or replaced by a newer one, stops where it is.
-  auto current = [&self, run] { return self && self->searchRun_ == run && self->findPanel && self->findPanel->activeSelf(); };
+  auto current = [&self, run] {
+    return self && self->searchRun_ == run && self->findPanel && self->findPanel->activeSelf();
+  };
   co_await engine::WaitSeconds(kEnemyCardDelay);
   if (!current()) co_return;
   ShowEnemyCard(e);
@@ -368,7 +370,8 @@ void PanelHome::EnterNormalModeLose() {
   SetShown(findPanel, false, "findPanel");
   SetShown(waitUI, false, "waitUI");
 
-  const Item* offer = gm && gm->listItem ? gm->listItem->GetItem(GameSave::GetMaxItemCarry() + kSuperLiftStep) : nullptr;
+  const int offered = GameSave::GetMaxItemCarry() + kSuperLiftStep;
+  const Item* offer = gm && gm->listItem ? gm->listItem->GetItem(offered) : nullptr;
   if (offer) {
     if (engine::Object* popup = ParentOf(SuperLiftPop.get()))
       popup->SetActive(true);
