@@ -7,8 +7,12 @@
 #include <thread>
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/scene/GameApp.h"
+#include "components/audio/ClipSynth.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Links.h"
@@ -132,12 +136,15 @@ int RunDesktop(const LaunchOptions& options) {
     return 2;
   }
   DesktopWindow window;
+  gl::Renderer renderer;
+  // What needs no display is made on other threads while the window opens.
+  ClipSynth::StartSynthesizing();
+  renderer.StartPreparing();
   if (!window.Open(options.width, options.height, "Lifter", &error)) {
     std::cerr << "lifter: " << error << "\n";
     return 3;
   }
   engine::Log::Info("display: " + window.glVersion());
-  gl::Renderer renderer;
   if (!renderer.Init(&error)) {
     std::cerr << "lifter: " << error << "\n";
     return 3;
@@ -192,7 +199,12 @@ int RunDesktop(const LaunchOptions& options) {
     if (times.enabled()) glFinish();  // count the drawing itself, not just handing it over
     times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     window.Swap();
-    if (first) times.FirstFramePresented();
+    if (first) {
+      times.FirstFramePresented();
+#ifdef __GLIBC__
+      malloc_trim(0);  // start-up's scratch memory (sprite painting, clip synthesis) goes back
+#endif
+    }
     first = false;
 
     if (script) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#ifndef __EMSCRIPTEN__
+#include <future>
+#include <mutex>
+#endif
 
 namespace {
 
@@ -528,20 +532,53 @@ std::vector<engine::AudioClipPtr> ClipSynth::HomeVariations() {
   return RenderHomeVariations(renderer);
 }
 
-ClipSynth::Clips ClipSynth::SynthesizeAll() {
-  Clips c;
+namespace {
+
+ClipSynth::Clips Synthesize() {
+  ClipSynth::Clips c;
   LoopRenderer renderer;
   c.Music_BG = MakeClip("Music_BG", renderer.RenderLoop(0, Tune().size(), FullBand()));
   c.Music_Home = RenderHomeVariations(renderer);
-  c.SFX_button = Click();
-  c.SFX_popup = Pop();
-  c.SFX_startBattle = DrumHit();
-  c.SFX_win = Fanfare();
-  c.SFX_Lose = FallingTone();
-  c.SFX_Claim = Sparkle();
-  c.SFX_Sell = Coin();
-  c.SFX_Upgrae = RisingChime();
+  c.SFX_button = ClipSynth::Click();
+  c.SFX_popup = ClipSynth::Pop();
+  c.SFX_startBattle = ClipSynth::DrumHit();
+  c.SFX_win = ClipSynth::Fanfare();
+  c.SFX_Lose = ClipSynth::FallingTone();
+  c.SFX_Claim = ClipSynth::Sparkle();
+  c.SFX_Sell = ClipSynth::Coin();
+  c.SFX_Upgrae = ClipSynth::RisingChime();
   return c;
+}
+
+#ifndef __EMSCRIPTEN__
+std::mutex g_aheadMutex;
+std::future<ClipSynth::Clips> g_ahead;  // started by StartSynthesizing, not yet handed over
+#endif
+
+}  // namespace
+
+void ClipSynth::StartSynthesizing() {
+#ifndef __EMSCRIPTEN__
+  std::lock_guard<std::mutex> lock(g_aheadMutex);
+  if (g_ahead.valid()) return;
+  try {
+    g_ahead = std::async(std::launch::async, Synthesize);
+  } catch (...) {
+    // No thread to be had: SynthesizeAll makes them when asked.
+  }
+#endif
+}
+
+ClipSynth::Clips ClipSynth::SynthesizeAll() {
+#ifndef __EMSCRIPTEN__
+  std::future<Clips> ahead;
+  {
+    std::lock_guard<std::mutex> lock(g_aheadMutex);
+    ahead = std::move(g_ahead);
+  }
+  if (ahead.valid()) return ahead.get();
+#endif
+  return Synthesize();
 }
 
 std::vector<engine::AudioClipPtr> ClipSynth::Clips::All() const {

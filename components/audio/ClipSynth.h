@@ -27,6 +27,10 @@ class ClipSynth {
   };
 
   static Clips SynthesizeAll();
+  // Starts SynthesizeAll on a thread of its own, so the clips are made while the window opens;
+  // the next SynthesizeAll hands that result over (waiting for it if need be). Nothing on the
+  // web, which has no threads here.
+  static void StartSynthesizing();
 
   static engine::AudioClipPtr Click();          // "SFX_button": a very short tick
   static engine::AudioClipPtr Pop();            // "SFX_popup": a rising bubble pop

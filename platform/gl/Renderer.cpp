@@ -2,6 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -25,6 +29,35 @@ namespace gl {
 struct Renderer::Parts {
   Font font;
   SpriteAtlas sprites;
+  MipChain spriteMips, fontMips;  // the atlases as uploaded, until they are
+  // What the preparation found: empty when the font loaded.
+  std::string prepareError;
+  bool prepared = false;
+#ifndef __EMSCRIPTEN__
+  std::thread preparing;
+#endif
+
+  void Prepare() {
+    const std::string fontPath = engine::Resources::PathOf("fonts/Comfortaa-Bold.ttf");
+    std::string why;
+    if (font.LoadFile(fontPath, &why)) {
+      sprites.Build(&font);
+      spriteMips = MipChain::Of(sprites.pixels().data(), sprites.width(), sprites.height(), 4);
+      fontMips = MipChain::Of(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
+      // The chains hold the images now.
+      sprites.ReleasePixels();
+      font.ReleaseAtlas();
+    } else {
+      prepareError = "cannot load the UI font: " + why;
+    }
+    prepared = true;
+  }
+  void AwaitPrepared() {
+#ifndef __EMSCRIPTEN__
+    if (preparing.joinable()) preparing.join();
+#endif
+    if (!prepared) Prepare();
+  }
   SkyPass sky;
   MeshPass meshes;
   UiDraw uiDraw;
@@ -36,6 +69,9 @@ struct Renderer::Parts {
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
 
 Renderer::~Renderer() {
+#ifndef __EMSCRIPTEN__
+  if (parts_->preparing.joinable()) parts_->preparing.join();
+#endif
   if (ready_) {
     parts_->uiDraw.Destroy();
     parts_->meshes.Destroy();
@@ -43,24 +79,35 @@ Renderer::~Renderer() {
   }
 }
 
+void Renderer::StartPreparing() {
+#ifndef __EMSCRIPTEN__
+  if (ready_ || parts_->prepared || parts_->preparing.joinable()) return;
+  try {
+    parts_->preparing = std::thread([parts = parts_.get()] { parts->Prepare(); });
+  } catch (...) {
+    // No thread to be had: Init prepares on the calling thread.
+  }
+#endif
+}
+
 bool Renderer::Init(std::string* error) {
   if (ready_) return true;
   std::string why;
-  const std::string fontPath = engine::Resources::PathOf("fonts/Comfortaa-Bold.ttf");
-  if (!parts_->font.LoadFile(fontPath, &why)) {
-    if (error) *error = "cannot load the UI font: " + why;
-    return false;
-  }
-  parts_->sprites.Build(&parts_->font);
-  if (!parts_->sky.Init(&why) || !parts_->meshes.Init(&why) ||
-      !parts_->uiDraw.Init(parts_->font, parts_->sprites, &why)) {
+  // The programs first: they need nothing of the preparation, which may still be running.
+  if (!parts_->sky.Init(&why) || !parts_->meshes.Init(&why) || !parts_->uiDraw.InitPrograms(&why)) {
     if (error) *error = why;
     return false;
   }
+  parts_->AwaitPrepared();
+  if (!parts_->prepareError.empty()) {
+    if (error) *error = parts_->prepareError;
+    return false;
+  }
+  parts_->uiDraw.InitTextures(parts_->spriteMips, parts_->fontMips);
   parts_->uiPass = std::make_unique<UiPass>(parts_->font, parts_->sprites);
   // The GL driver has its own copies now.
-  parts_->sprites.ReleasePixels();
-  parts_->font.ReleaseAtlas();
+  parts_->spriteMips = {};
+  parts_->fontMips = {};
   if (const GLenum e = glGetError(); e != GL_NO_ERROR)
     engine::Log::Warning("renderer set-up left GL error " + std::to_string(e));
   ready_ = true;

@@ -21,8 +21,12 @@ class Renderer final : public engine::SceneRenderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Loads the font ("fonts/Comfortaa-Bold.ttf" from the game's resources), paints the sprites
-  // and builds the GL programs. On failure *error says what is missing.
+  // Starts loading the font ("fonts/Comfortaa-Bold.ttf" from the game's resources) and painting
+  // the sprites on a thread of its own: the part of Init that needs no GL context, done while
+  // the window opens. Optional (Init does it otherwise); no thread on the web.
+  void StartPreparing();
+  // Builds the GL programs, then takes the font and the sprites (loading and painting them now
+  // unless StartPreparing did) onto the GPU. On failure *error says what is missing.
   bool Init(std::string* error);
   bool ready() const { return ready_; }
   // One frame into the current framebuffer (sets engine::Screen to its size first).

@@ -11,33 +11,15 @@
 namespace gl {
 namespace {
 
-// Uploads an image with its mipmap chain, each level a 2x2 box filter of the one above, made
-// here: glGenerateMipmap is slow on software rasterisers and costs start-up time.
-GLuint MakeTexture(GLint internalFormat, GLenum format, int channels, int w, int h, const uint8_t* pixels) {
+// Uploads an image with its mipmap chain.
+GLuint MakeTexture(GLint internalFormat, GLenum format, const MipChain& chain) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  std::vector<uint8_t> level(pixels, pixels + std::size_t(w) * h * channels), next;
-  int lw = w, lh = h;
-  for (int l = 0;; ++l) {
-    glTexImage2D(GL_TEXTURE_2D, l, internalFormat, lw, lh, 0, format, GL_UNSIGNED_BYTE, level.data());
-    if (lw == 1 && lh == 1) break;
-    const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
-    next.assign(std::size_t(nw) * nh * channels, 0);
-    for (int y = 0; y < nh; ++y)
-      for (int x = 0; x < nw; ++x)
-        for (int c = 0; c < channels; ++c) {
-          const int x0 = std::min(2 * x, lw - 1), x1 = std::min(2 * x + 1, lw - 1);
-          const int y0 = std::min(2 * y, lh - 1), y1 = std::min(2 * y + 1, lh - 1);
-          const auto at = [&](int xx, int yy) { return int(level[(std::size_t(yy) * lw + xx) * channels + c]); };
-          next[(std::size_t(y) * nw + x) * channels + c] =
-              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-        }
-    level.swap(next);
-    lw = nw;
-    lh = nh;
-  }
+  for (std::size_t l = 0; l < chain.levels.size(); ++l)
+    glTexImage2D(GL_TEXTURE_2D, GLint(l), internalFormat, chain.sizes[l].first, chain.sizes[l].second, 0, format,
+                 GL_UNSIGNED_BYTE, chain.levels[l].data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -47,7 +29,34 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int channels, int w, int
 
 }  // namespace
 
-bool UiDraw::Init(const Font& font, const SpriteAtlas& sprites, std::string* error) {
+MipChain MipChain::Of(const uint8_t* pixels, int w, int h, int channels) {
+  MipChain chain;
+  chain.channels = channels;
+  chain.levels.emplace_back(pixels, pixels + std::size_t(w) * h * channels);
+  chain.sizes.emplace_back(w, h);
+  int lw = w, lh = h;
+  while (lw > 1 || lh > 1) {
+    const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+    const std::vector<uint8_t>& level = chain.levels.back();
+    std::vector<uint8_t> next(std::size_t(nw) * nh * channels, 0);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int c = 0; c < channels; ++c) {
+          const int x0 = std::min(2 * x, lw - 1), x1 = std::min(2 * x + 1, lw - 1);
+          const int y0 = std::min(2 * y, lh - 1), y1 = std::min(2 * y + 1, lh - 1);
+          const auto at = [&](int xx, int yy) { return int(level[(std::size_t(yy) * lw + xx) * channels + c]); };
+          next[(std::size_t(y) * nw + x) * channels + c] =
+              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+    chain.levels.push_back(std::move(next));
+    chain.sizes.emplace_back(nw, nh);
+    lw = nw;
+    lh = nh;
+  }
+  return chain;
+}
+
+bool UiDraw::InitPrograms(std::string* error) {
   const char* names[kUiPrograms] = {"ui shapes", "ui sprites", "ui text", "ui outlined text", "ui radial shapes",
                                     "ui radial sprites"};
   for (int i = 0; i < kUiPrograms; ++i) {
@@ -59,7 +68,6 @@ bool UiDraw::Init(const Font& font, const SpriteAtlas& sprites, std::string* err
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "u_sprites"), 0);
     glUniform1i(glGetUniformLocation(p.id, "u_font"), 1);
-    glUniform2f(glGetUniformLocation(p.id, "u_fontTexel"), 1.0f / float(font.atlasWidth()), 1.0f / float(font.atlasHeight()));
   }
   glUseProgram(0);
   occluderProgram_ = BuildProgram(kOccluderVertexShader, kOccluderFragmentShader, "occluders", error);
@@ -72,9 +80,6 @@ bool UiDraw::Init(const Font& font, const SpriteAtlas& sprites, std::string* err
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
-
-  spriteTex_ = MakeTexture(GL_RGBA8, GL_RGBA, 4, sprites.width(), sprites.height(), sprites.pixels().data());
-  fontTex_ = MakeTexture(GL_R8, GL_RED, 1, font.atlasWidth(), font.atlasHeight(), font.atlas().data());
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -103,6 +108,17 @@ bool UiDraw::Init(const Font& font, const SpriteAtlas& sprites, std::string* err
   glBindVertexArray(0);
   EnsureIndices(1024);
   return true;
+}
+
+void UiDraw::InitTextures(const MipChain& sprites, const MipChain& font) {
+  spriteTex_ = MakeTexture(GL_RGBA8, GL_RGBA, sprites);
+  fontTex_ = MakeTexture(GL_R8, GL_RED, font);
+  const auto [fontW, fontH] = font.sizes.empty() ? std::pair<int, int>(1, 1) : font.sizes[0];
+  for (const Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniform2f(glGetUniformLocation(p.id, "u_fontTexel"), 1.0f / float(fontW), 1.0f / float(fontH));
+  }
+  glUseProgram(0);
 }
 
 void UiDraw::Destroy() {

@@ -1,7 +1,9 @@
 #pragma once
 // Uploads the frame's UI quads and draws them in one call over the 3D picture, with the sprite
 // and font atlases bound.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -11,12 +13,21 @@
 
 namespace gl {
 
-class Font;
-class SpriteAtlas;
+// An image with its mipmap chain, each level a 2x2 box filter of the one above. Made on the CPU,
+// and on any thread: glGenerateMipmap is slow on software rasterisers and costs start-up time.
+struct MipChain {
+  int channels = 0;
+  std::vector<std::vector<uint8_t>> levels;  // the image first
+  std::vector<std::pair<int, int>> sizes;    // width, height of each level
+  static MipChain Of(const uint8_t* pixels, int width, int height, int channels);
+};
 
 class UiDraw {
  public:
-  bool Init(const Font& font, const SpriteAtlas& sprites, std::string* error);
+  // The programs and buffers first (they need no image), ...
+  bool InitPrograms(std::string* error);
+  // ... then the two atlases, uploaded with their chains.
+  void InitTextures(const MipChain& sprites, const MipChain& font);
   void Destroy();
   void Draw(const UiBatch& batch, int width, int height);
   // Depth at the near plane under opaque panels (before the world is drawn).
