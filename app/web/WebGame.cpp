@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "app/driver/CommandInterpreter.h"
@@ -60,6 +61,11 @@ EM_JS(void, lifter_page_fatal, (const char* text), {
 // index.html?gallery opens the UI library's gallery instead of the game.
 EM_JS(int, lifter_page_wants_gallery, (), { return /[?&]gallery(=|&|$)/.test(location.search) ? 1 : 0; });
 
+// The page says on screen that progress is no longer saved (storage full or switched off).
+EM_JS(void, lifter_page_save_lost, (), {
+  if (Module["lifterOnSaveLost"]) Module["lifterOnSaveLost"]();
+});
+
 // Set by the page when another tab of the game holds the save (see index.html).
 EM_JS(int, lifter_page_save_in_other_tab, (), { return Module["lifterSaveInOtherTab"] ? 1 : 0; });
 
@@ -79,6 +85,15 @@ void OpenStore() {
   engine::Log::Error("save store: localStorage is not available (" + why +
                      "); progress is kept in memory only and is lost when the page closes");
   engine::Prefs::Use(std::make_unique<engine::MemoryPrefsBackend>());
+  lifter_page_save_lost();
+}
+
+// A store that fails a write goes on in memory (engine::Prefs): the player is told once.
+void TellWhenTheSaveIsLost() {
+  static bool told = false;
+  if (told || std::strcmp(engine::Prefs::Backend()->Name(), "memory") != 0) return;
+  told = true;
+  lifter_page_save_lost();
 }
 
 bool CreateContext(std::string* error) {
@@ -171,6 +186,7 @@ void WebGame::Frame() {
   lastFrameTime_ = now;
   UpdateCanvasSize();
   if (app_.launched()) app_.Frame(dt, fbW_, fbH_, renderer_);
+  TellWhenTheSaveIsLost();
   if (!app_.launched()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -3,10 +3,14 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -61,6 +65,28 @@ EM_JS(char*, lifter_ls_snapshot_part, (int index, int part), {
 
 EM_JS(void, lifter_ls_snapshot_end, (), { delete Module["__lifterStorageSnapshot"]; });
 
+// The entry's stored text after a 'v', "a" when there is none, null when it cannot be read.
+EM_JS(char*, lifter_ls_get, (const char* key), {
+  var s;
+  try {
+    var v = window.localStorage.getItem(UTF8ToString(key));
+    s = v === null ? "a" : "v" + v;
+  } catch (e) {
+    return 0;
+  }
+  var n = lengthBytesUTF8(s) + 1;
+  var p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+
+EM_JS(void, lifter_ls_remove, (const char* key), {
+  try {
+    window.localStorage.removeItem(UTF8ToString(key));
+  } catch (e) {
+  }
+});
+
 EM_JS(int, lifter_ls_set, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -75,6 +101,25 @@ std::string TakeJsString(char* p) {
   std::string s = p ? p : "";
   std::free(p);
   return s;
+}
+
+// An entry of this batch already written, with what it held before.
+struct Written {
+  std::string name;
+  std::optional<std::string> old;  // none: the entry is new
+  std::ptrdiff_t grew;             // how much longer it is now
+};
+
+// Puts the batch's written entries back. Those that grew go first: that gives back the room
+// the others need to grow back, so every step fits where the batch's start did.
+void Undo(std::vector<Written>& written) {
+  std::stable_sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.grew > b.grew; });
+  for (const Written& w : written) {
+    if (w.old)
+      lifter_ls_set(w.name.c_str(), w.old->c_str());
+    else
+      lifter_ls_remove(w.name.c_str());
+  }
 }
 
 }  // namespace
@@ -151,9 +196,22 @@ std::map<std::string, engine::PrefValue> LocalStorageBackend::LoadAll() {
 bool LocalStorageBackend::Write(const std::vector<std::pair<std::string, engine::PrefValue>>& changes) {
   if (readOnly_) return true;  // kept in memory only, as this tab was told
   if (!readable_) return false;
+  // A batch is one game operation (a sale, a purchase): when the browser refuses one of its
+  // entries, those already written go back to what they held, or a purchase could be kept
+  // without its payment.
+  std::vector<Written> written;
   for (const auto& [key, value] : changes) {
     const std::string name = kPrefix + key;
-    if (!lifter_ls_set(name.c_str(), Encode(value).c_str())) return false;
+    const std::string stored = Encode(value);
+    const std::string before = TakeJsString(lifter_ls_get(name.c_str()));
+    if (before.empty() || !lifter_ls_set(name.c_str(), stored.c_str())) {
+      Undo(written);
+      return false;
+    }
+    Written w{name, std::nullopt, 0};
+    if (before[0] == 'v') w.old = before.substr(1);
+    w.grew = std::ptrdiff_t(stored.size()) - (w.old ? std::ptrdiff_t(w.old->size()) : -std::ptrdiff_t(name.size()));
+    written.push_back(std::move(w));
   }
   return true;
 }

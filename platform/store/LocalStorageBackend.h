@@ -4,7 +4,9 @@
 //   "i:<decimal int32>"   "f:<float as %.9g, which reads back to the same bits>"   "s:<text>"
 // These entries are the web game's only persistent format; keep them readable by older builds.
 // A flush writes each changed key through at once; nothing is ever cleared or rewritten as a
-// whole, so a failing write (full quota) leaves every entry stored before it as it was.
+// whole. A failing write (full quota) puts back the entries of its batch it had written, so the
+// save holds each batch (one game operation) whole or not at all, and every entry stored before
+// it as it was.
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +28,8 @@ class LocalStorageBackend final : public engine::PrefsBackend {
   static bool Available(std::string* why);
 
   std::map<std::string, engine::PrefValue> LoadAll() override;
-  // False at the first entry the browser refuses (quota full, storage switched off meanwhile).
+  // False at the first entry the browser refuses (quota full, storage switched off meanwhile),
+  // with the batch's entries written before it put back.
   bool Write(const std::vector<std::pair<std::string, engine::PrefValue>>& changes) override;
   const char* Name() const override { return readOnly_ ? "localStorage (read-only)" : "localStorage"; }
 

@@ -676,6 +676,158 @@ try {
   });
   await galleryPhone.close();
 
+  // Storage faults in the middle of play, on a context of its own: a returning player with the
+  // ninth dumbbell and the money for the tenth.
+  const faults = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const faultPage = await faults.newPage();
+  watch.attach(faultPage, 'storage faults');
+  const reloadGame = async (page) => {
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+  };
+  const listItem = JSON.parse(fs.readFileSync(path.resolve(here, '../../../content/ListItem.json'), 'utf8'));
+  const tenthCost = BigInt(listItem.listItem[9].Cost);
+  const NOT_SAVED = /cannot save/;
+
+  await step('storage full in the middle of a purchase: the save keeps all of it or none; the page says so', async () => {
+    await load(faultPage, server.url);
+    const start = await centreOf(faultPage, 'StartGameBtn');
+    await faultPage.mouse.click(start.x, start.y);
+    await frames(faultPage, 2);
+    await cmd(faultPage, 'setpref KEY_ITEM int 9');
+    await cmd(faultPage, 'setpref KEY_MAX_ITEM int 9');
+    await cmd(faultPage, `setpref KEY_MONEY string ${tenthCost + 7n}`);
+    await reloadGame(faultPage);
+    check((await cmd(faultPage, 'visible NextItemBtnBuyEnough')) === '1', 'no buy button with the money for it');
+    check(await faultPage.locator('#notice').isHidden(), 'a notice before anything failed');
+    watch.expected = [];
+    watch.expectPattern = /save store 'localStorage' failed to write/;
+    // Fill the storage to the last character and give one back, then buy in the same task: the
+    // purchase's entries grow by a character each (dumbbell 9 -> 10), so the first one fits and
+    // the next does not.
+    const { stored, inGame } = await faultPage.evaluate(() => {
+      let chunk = 'x'.repeat(1 << 20);
+      let n = 0;
+      let last = '';
+      while (chunk.length > 0) {
+        try {
+          localStorage.setItem(`filler:${n}`, chunk);
+          last = `filler:${n}`;
+          n++;
+        } catch {
+          chunk = chunk.slice(0, chunk.length >> 1);
+        }
+      }
+      // A new entry costs its name too: the last one grows into the room that leaves.
+      for (chunk = 'x'.repeat(64); chunk.length > 0;) {
+        try {
+          localStorage.setItem(last, localStorage.getItem(last) + chunk);
+        } catch {
+          chunk = chunk.slice(0, chunk.length >> 1);
+        }
+      }
+      localStorage.setItem(last, localStorage.getItem(last).slice(1));
+      const answer = Module.lifterCommand('click NextItemBtnBuyEnough');
+      const read = (k) => localStorage.getItem(`lifter:${k}`);
+      return {
+        stored: { item: read('KEY_ITEM'), max: read('KEY_MAX_ITEM'), money: read('KEY_MONEY'), answer },
+        inGame: ['KEY_ITEM', 'KEY_MAX_ITEM', 'KEY_MONEY'].map((k) => Module.lifterCommand(`pref ${k}`)),
+      };
+    });
+    check(stored.answer === '', `the click answered '${stored.answer}'`);
+    check(inGame[0] === '10' && inGame[1] === '10' && inGame[2] === '7', `the game did not buy in memory: ${inGame}`);
+    const none = stored.item === 'i:9' && stored.max === 'i:9' && stored.money === `s:${tenthCost + 7n}`;
+    const all = stored.item === 'i:10' && stored.max === 'i:10' && stored.money === 's:7';
+    check(none || all, `the stored purchase is torn: dumbbell ${stored.item}, best ${stored.max}, money ${stored.money}`);
+    await frames(faultPage, 2);
+    check(await faultPage.locator('#notice').isVisible(), 'the page does not tell the player the progress is not saved');
+    const notice = await faultPage.locator('#notice').textContent();
+    check(NOT_SAVED.test(notice), `the notice reads '${notice}'`);
+    watch.expectPattern = null;
+    check(watch.expected.length === 1, `${watch.expected.length} error lines for the failed write, want 1`);
+    await faultPage.screenshot({ path: path.join(outDir, 'web-storage-full.png') });
+    // Room again: the next load reads a whole save and says nothing.
+    await faultPage.evaluate(() => {
+      for (const k of Object.keys(localStorage)) if (k.startsWith('filler:')) localStorage.removeItem(k);
+    });
+    await reloadGame(faultPage);
+    const item = await cmd(faultPage, 'pref KEY_ITEM');
+    const best = await cmd(faultPage, 'pref KEY_MAX_ITEM');
+    check(item === best, `after the reload the dumbbell in hand is ${item} and the best ${best}`);
+    check(await faultPage.locator('#notice').isHidden(), 'the notice is still up on a healthy load');
+  });
+
+  await step('a reload in the middle of a sale pays it once and keeps the power reset', async () => {
+    // The sale and the reload in one go: the sale's animation is still running when the page goes.
+    const before = await faultPage.evaluate(() => {
+      Module.lifterCommand('setpref KEY_POWER string 500');
+      const money = Module.lifterCommand('pref KEY_MONEY');
+      const multiplier = Module.lifterCommand('pref KEY_MONEY_MULTY');
+      const answer = Module.lifterCommand('click BtnSell');
+      return { money, multiplier, answer, mode: Module.lifterCommand('state mode') };
+    });
+    check(before.answer === '' && before.mode === 'WAIT', `the sale did not start (${before.answer}, ${before.mode})`);
+    const k = before.multiplier === '<absent>' ? 1n : BigInt(Math.trunc(Number(before.multiplier)));
+    await reloadGame(faultPage);
+    const money = BigInt(await cmd(faultPage, 'pref KEY_MONEY'));
+    check(money === BigInt(before.money) + 500n * k, `money ${before.money} -> ${money} for a sale of 500 (x${k})`);
+    check((await power(faultPage)) < 500n, 'the sold power is back after the reload');
+    await frames(faultPage, 10);
+    check((await cmd(faultPage, 'state mode')) === 'NORMAL', 'the reloaded game is not in normal play');
+    check(BigInt(await cmd(faultPage, 'pref KEY_MONEY')) === money, 'the reloaded game paid again');
+  });
+
+  await step('the page hidden and shown in the middle of a lift: play goes on, what it lifted is stored', async () => {
+    const setVisibility = (state) =>
+      faultPage.evaluate((s) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+    const stored = () => faultPage.evaluate(() => [localStorage.getItem('lifter:KEY_POWER'), Module.lifterCommand('pref KEY_POWER')]);
+    await frames(faultPage, 30);
+    const before = await power(faultPage);
+    const idleBefore = Number(await cmd(faultPage, 'state AfkTime'));
+    const at = await playPoint(faultPage);
+    await faultPage.mouse.click(at.x, at.y);
+    await frames(faultPage, 1);  // the arm is up; the gain lands half a lift later
+    check(Number(await cmd(faultPage, 'state AfkTime')) > idleBefore, 'the click did not reach the play area');
+    await setVisibility('hidden');
+    let [entry, inGame] = await stored();
+    check(entry === `s:${inGame}`, `hidden: stored ${entry}, the game has ${inGame}`);
+    await frames(faultPage, 30);
+    await setVisibility('visible');
+    // The lift lands, or (when an idle lift had the hand) the idle lifting goes on.
+    for (let i = 0; i < 40 && (await power(faultPage)) <= before; i++) await frames(faultPage, 5);
+    [entry, inGame] = await stored();
+    check(BigInt(inGame) > before, `no lift landed after the page came back (${before} -> ${inGame})`);
+    check(entry === `s:${inGame}`, `shown: stored ${entry}, the game has ${inGame}`);
+    await expectLift(faultPage, () => faultPage.mouse.click(at.x, at.y), 'a click after the page came back');
+  });
+  await faults.close();
+
+  // Storage switched off from the start: the player is told before playing.
+  const noStorage = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await noStorage.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      configurable: true,
+      get() {
+        throw new DOMException('The user denied access to storage', 'SecurityError');
+      },
+    });
+  });
+  const noStoragePage = await noStorage.newPage();
+  watch.attach(noStoragePage, 'storage off');
+  await step('storage switched off: the page tells the player that progress is not saved', async () => {
+    watch.expectPattern = /localStorage is not available/;
+    await load(noStoragePage, server.url);
+    await frames(noStoragePage, 2);
+    watch.expectPattern = null;
+    check(await noStoragePage.locator('#notice').isVisible(), 'no notice on a page that cannot save');
+    const notice = await noStoragePage.locator('#notice').textContent();
+    check(NOT_SAVED.test(notice), `the notice reads '${notice}'`);
+  });
+  await noStorage.close();
+
   await step('no unexpected page or console errors', async () => {
     check(watch.unexpected.length === 0, watch.unexpected.join(' | '));
   });
