@@ -2,7 +2,9 @@
 
 #include <GLES3/gl3.h>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <thread>
 #endif
 
@@ -33,7 +35,14 @@ struct Renderer::Parts {
   // What the preparation found: empty when the font loaded.
   std::string prepareError;
   bool prepared = false;
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: the sprites are painted after the first frame, a few cells a
+  // frame, so the first frame (the layout, the text, the shapes) is not held back by them; the
+  // icons fill in over the next frames.
+  bool paintingCells = false;
+  bool drewFirstFrame = false;
+  static constexpr double kPaintMsPerFrame = 6;
+#else
   std::thread preparing;
 #endif
 
@@ -41,17 +50,36 @@ struct Renderer::Parts {
     const std::string fontPath = engine::Resources::PathOf("fonts/Comfortaa-Bold.ttf");
     std::string why;
     if (font.LoadFile(fontPath, &why)) {
+#ifdef __EMSCRIPTEN__
+      sprites.Layout();
+#else
       sprites.Build(&font);
       spriteMips = MipChain::Of(sprites.pixels().data(), sprites.width(), sprites.height(), 4);
+      sprites.ReleasePixels();  // the chain holds the image now
+#endif
       fontMips = MipChain::Of(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
-      // The chains hold the images now.
-      sprites.ReleasePixels();
       font.ReleaseAtlas();
     } else {
       prepareError = "cannot load the UI font: " + why;
     }
     prepared = true;
   }
+
+#ifdef __EMSCRIPTEN__
+  // Paints and uploads cells for about kPaintMsPerFrame.
+  void PaintSomeCells() {
+    const double start = emscripten_get_now();
+    std::vector<uint8_t> cell;
+    int x = 0, y = 0;
+    while (emscripten_get_now() - start < kPaintMsPerFrame) {
+      if (!sprites.PaintNext(&font, &cell, &x, &y)) {
+        paintingCells = false;
+        return;
+      }
+      uiDraw.UploadSpriteCell(x, y, MipChain::Of(cell.data(), SpriteAtlas::kCell, SpriteAtlas::kCell, 4));
+    }
+  }
+#endif
   void AwaitPrepared() {
 #ifndef __EMSCRIPTEN__
     if (preparing.joinable()) preparing.join();
@@ -103,7 +131,12 @@ bool Renderer::Init(std::string* error) {
     if (error) *error = parts_->prepareError;
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  parts_->uiDraw.InitTextures(parts_->sprites.width(), parts_->sprites.height(), SpriteAtlas::kCell, parts_->fontMips);
+  parts_->paintingCells = true;
+#else
   parts_->uiDraw.InitTextures(parts_->spriteMips, parts_->fontMips);
+#endif
   parts_->uiPass = std::make_unique<UiPass>(parts_->font, parts_->sprites);
   // The GL driver has its own copies now.
   parts_->spriteMips = {};
@@ -149,6 +182,11 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
 
   parts_->uiDraw.Draw(parts_->uiBatch, fbW, fbH);
   stats_.uiQuads = parts_->uiBatch.quadCount();
+#ifdef __EMSCRIPTEN__
+  // Not in the first frame: it goes on screen first.
+  if (parts_->paintingCells && parts_->drewFirstFrame) parts_->PaintSomeCells();
+  parts_->drewFirstFrame = true;
+#endif
   // A driver fault shows on the first frames if at all; asking later would stall the web build.
   if (framesChecked_ < 2) {
     ++framesChecked_;

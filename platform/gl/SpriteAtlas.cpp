@@ -12,18 +12,39 @@
 
 namespace gl {
 
-void SpriteAtlas::Build(const Font* font) {
-  const std::vector<SpriteRecipe> recipes = SpriteRecipes();
-  const int rows = int((recipes.size() + kColumns - 1) / kColumns);
+void SpriteAtlas::Layout() {
+  recipes_ = SpriteRecipes();
+  painted_ = 0;
+  const int rows = int((recipes_.size() + kColumns - 1) / kColumns);
   width_ = kCell * kColumns;
   height_ = kCell * (rows > 0 ? rows : 1);
-  pixels_.assign(std::size_t(width_) * height_ * 4, 0);
   regions_.clear();
-  for (std::size_t i = 0; i < recipes.size(); ++i) {
+  for (std::size_t i = 0; i < recipes_.size(); ++i) {
     const int cx = int(i % kColumns) * kCell, cy = int(i / kColumns) * kCell;
-    regions_[recipes[i].name] = {float(cx) / float(width_), float(cy) / float(height_),
-                                 float(cx + kCell) / float(width_), float(cy + kCell) / float(height_)};
+    regions_[recipes_[i].name] = {float(cx) / float(width_), float(cy) / float(height_),
+                                  float(cx + kCell) / float(width_), float(cy + kCell) / float(height_)};
   }
+}
+
+bool SpriteAtlas::PaintNext(const Font* font, std::vector<uint8_t>* cell, int* x, int* y) {
+  if (painted_ >= recipes_.size()) {
+    std::vector<SpriteRecipe>().swap(recipes_);
+    return false;
+  }
+  const std::size_t i = painted_++;
+  SpritePainter painter(kCell, font);
+  recipes_[i].draw(painter);
+  *cell = painter.Pixels();
+  *x = int(i % kColumns) * kCell;
+  *y = int(i / kColumns) * kCell;
+  return true;
+}
+
+void SpriteAtlas::Build(const Font* font) {
+  Layout();
+  const std::vector<SpriteRecipe> recipes = std::move(recipes_);
+  recipes_.clear();
+  pixels_.assign(std::size_t(width_) * height_ * 4, 0);
   // Each worker paints whole cells; cells do not overlap, and the font is only read.
   std::atomic<std::size_t> next{0};
   const auto work = [&] {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gl/SpriteArt.h"
+
 namespace gl {
 
 class Font;
@@ -20,6 +22,11 @@ class SpriteAtlas {
 
   // Paints every sprite; `font` (may be null) lends its glyphs to badges like "x2".
   void Build(const Font* font);
+  // Or in steps: the layout (every region, the size; no pixels) ...
+  void Layout();
+  // ... then one cell at a time, in order: its pixels (kCell x kCell premultiplied RGBA, top row
+  // first) and where it goes. False once every cell is painted.
+  bool PaintNext(const Font* font, std::vector<uint8_t>* cell, int* x, int* y);
   const SpriteRegion* Find(const std::string& name) const;
   int width() const { return width_; }
   int height() const { return height_; }
@@ -29,6 +36,8 @@ class SpriteAtlas {
   void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
  private:
+  std::vector<SpriteRecipe> recipes_;  // kept between Layout and the last PaintNext
+  std::size_t painted_ = 0;
   std::unordered_map<std::string, SpriteRegion> regions_;
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;

@@ -110,6 +110,29 @@ bool UiDraw::InitPrograms(std::string* error) {
   return true;
 }
 
+void UiDraw::InitTextures(int spriteWidth, int spriteHeight, int cell, const MipChain& font) {
+  // Each cell's own chain ends at one pixel: the atlas stops at that level too.
+  MipChain empty;
+  int levels = 0;
+  for (int c = cell; c >= 1; c /= 2) {
+    const int w = std::max(1, spriteWidth >> levels), h = std::max(1, spriteHeight >> levels);
+    empty.levels.emplace_back(std::size_t(w) * h * 4, 0);
+    empty.sizes.emplace_back(w, h);
+    ++levels;
+  }
+  InitTextures(empty, font);
+  glBindTexture(GL_TEXTURE_2D, spriteTex_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
+
+void UiDraw::UploadSpriteCell(int x, int y, const MipChain& cell) {
+  glBindTexture(GL_TEXTURE_2D, spriteTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t l = 0; l < cell.levels.size(); ++l)
+    glTexSubImage2D(GL_TEXTURE_2D, GLint(l), x >> l, y >> l, cell.sizes[l].first, cell.sizes[l].second, GL_RGBA,
+                    GL_UNSIGNED_BYTE, cell.levels[l].data());
+}
+
 void UiDraw::InitTextures(const MipChain& sprites, const MipChain& font) {
   spriteTex_ = MakeTexture(GL_RGBA8, GL_RGBA, sprites);
   fontTex_ = MakeTexture(GL_R8, GL_RED, font);

@@ -28,6 +28,10 @@ class UiDraw {
   bool InitPrograms(std::string* error);
   // ... then the two atlases, uploaded with their chains.
   void InitTextures(const MipChain& sprites, const MipChain& font);
+  // Or the sprites cell by cell, as they are painted: an empty (transparent) atlas first, with
+  // the levels down to one pixel a cell, then each cell with its own chain.
+  void InitTextures(int spriteWidth, int spriteHeight, int cell, const MipChain& font);
+  void UploadSpriteCell(int x, int y, const MipChain& cell);
   void Destroy();
   void Draw(const UiBatch& batch, int width, int height);
   // Depth at the near plane under opaque panels (before the world is drawn).
