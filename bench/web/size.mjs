@@ -1,5 +1,5 @@
 // Download size of the web game: every file the page loads until its first frame, each
-// compressed with `gzip -9` as a server would send it. Goal: at most 1 MB in all.
+// compressed with `gzip -9` as a server would send it. Goal: at most 0.5 MB in all.
 //   node bench/web/size.mjs [WEB_DIR]      (WEB_DIR defaults to build/web/web)
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -25,7 +25,7 @@ try {
     console.log(`${r.path.padEnd(16)} ${String(r.bytes).padStart(9)} B  gzip -9 ${String(zipped).padStart(8)} B`);
   }
   const mb = (n) => (n / 1e6).toFixed(3);
-  console.log(`total: ${seen.size} files, ${mb(raw)} MB, gzip -9 ${mb(gz)} MB (goal <= 1 MB): ${gz <= 1e6 ? 'met' : 'NOT met'}`);
+  console.log(`total: ${seen.size} files, ${mb(raw)} MB, gzip -9 ${mb(gz)} MB (goal <= 0.5 MB): ${gz <= 0.5e6 ? 'met' : 'NOT met'}`);
 } finally {
   await browser.close();
   await server.close();
