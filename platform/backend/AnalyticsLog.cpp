@@ -66,9 +66,10 @@ AnalyticsLog::AnalyticsLog(Options options, std::shared_ptr<BackendNotices> noti
 }
 
 AnalyticsLog::~AnalyticsLog() {
+  closing_ = true;  // an upload under way gives up: the last one below has a short timeout
   worker_->Post([this] {
     Write();
-    if (toCollector_) Upload(std::min(options_.uploadTimeoutSeconds, kLastUploadTimeout));
+    if (toCollector_) Upload(std::min(options_.uploadTimeoutSeconds, kLastUploadTimeout), /*last=*/true);
   });
   worker_->Stop(true);
 }
@@ -287,7 +288,7 @@ bool AnalyticsLog::ReadBatch(std::string* body, std::size_t* lines) {
   return false;
 }
 
-void AnalyticsLog::Upload(double timeoutSeconds) {
+void AnalyticsLog::Upload(double timeoutSeconds, bool last) {
   if (!toCollector_) return;
   Write();  // the file first, so the batch holds everything logged so far
   {
@@ -299,7 +300,7 @@ void AnalyticsLog::Upload(double timeoutSeconds) {
   if (!ReadBatch(&body, &lines)) return;
   Worker* w = worker_.get();
   const HttpResponse r = HttpClient::Post(options_.collectorUrl, body, "application/x-ndjson", timeoutSeconds,
-                                          [w] { return w->abandoned(); });
+                                          [this, w, last] { return w->abandoned() || (closing_ && !last); });
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++stats_.uploadAttempts;

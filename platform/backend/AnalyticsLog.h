@@ -14,6 +14,7 @@
 // folder is not writable, the disk is full) waits in memory, up to kMaxWaiting lines, and the
 // write is tried again; one error line says so, one line says when writing works again. Without
 // a data directory the lines wait in memory for the collector only.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -69,7 +70,8 @@ class AnalyticsLog {
   std::string PathOf(const char* name) const { return options_.dir + "/" + name; }
   // Log-thread jobs.
   void Write();
-  void Upload(double timeoutSeconds);
+  // `last`: the shutdown's own upload, which the closing does not cut short.
+  void Upload(double timeoutSeconds, bool last = false);
   void ScheduleUpload();
   bool AppendToFile(const std::deque<std::string>& lines, std::string* error);
   void Rotate();
@@ -94,5 +96,6 @@ class AnalyticsLog {
   bool cursorLoaded_ = false;
   Cursor cursor_;
 
+  std::atomic<bool> closing_{false};
   std::unique_ptr<Worker> worker_;
 };

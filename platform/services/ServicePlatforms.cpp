@@ -48,7 +48,7 @@ ServicesConfig LoadConfig(const std::string& dataDir) { return ServicesConfig::L
 
 }  // namespace
 
-ServicePlatforms::ServicePlatforms(const Options& options) {
+ServicePlatforms::ServicePlatforms(const Options& options) : before_(ServicesConfig::Current()) {
   const ServicesConfig config = LoadConfig(options.dataDir);
   ServicesConfig::Use(config);
 
@@ -86,6 +86,7 @@ ServicePlatforms::~ServicePlatforms() {
   if (BackendPlatform::Current() == backend_) BackendPlatform::Use(nullptr);
   ads_.reset();
   backend_.reset();
+  ServicesConfig::Use(before_);
 }
 
 void ServicePlatforms::Settle() {

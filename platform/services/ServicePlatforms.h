@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "services/ServicesConfig.h"
+
 class LocalAdNetwork;
 class LocalBackend;
 
@@ -31,6 +33,7 @@ class ServicePlatforms {
   LocalBackend& backend() { return *backend_; }
 
  private:
+  ServicesConfig before_;  // the settings in force before, put back at the end
   std::shared_ptr<LocalAdNetwork> ads_;
   std::shared_ptr<LocalBackend> backend_;
 };

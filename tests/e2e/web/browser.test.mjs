@@ -552,10 +552,10 @@ try {
     await adsPage.screenshot({ path: path.join(outDir, 'web-ads-banner-phone.png') });
 
     await logged();
-    await cmd(adsPage, 'ads show rewarded BrowserWatch');
-    await frames(adsPage, 2);
+    await cmd(adsPage, 'ads show rewarded BrowserWatch');  // on screen at once, before a frame
     check((await cmd(adsPage, 'visible AdOverlay')) === '1', 'the rewarded ad is not on screen');
     check((await cmd(adsPage, 'text AdCountdown')) === 'Reward in 5', `the countdown reads '${await cmd(adsPage, 'text AdCountdown')}'`);
+    await frames(adsPage, 2);
     await adsPage.screenshot({ path: path.join(outDir, 'web-ads-rewarded-phone.png') });
     // A tap on the game behind the ad does not reach it: the idle countdown is not restarted.
     const idle = Number(await cmd(adsPage, 'state AfkTime'));
@@ -575,7 +575,10 @@ try {
 
     check(await until('ads', 'rewarded=loaded'), 'no rewarded ad loaded again');
     await cmd(adsPage, 'ads show rewarded BrowserEarly');
-    await frames(adsPage, 30);
+    await frames(adsPage, 1);
+    // Early in real time: a slow machine draws few frames a second, so no frame count is early.
+    const early = await cmd(adsPage, 'text AdCountdown');
+    check(early.startsWith('Reward in'), `the second ad reads '${early}' before its close`);
     await tapOn('AdClose');
     await frames(adsPage, 5);
     await logged();
@@ -584,8 +587,8 @@ try {
 
     check(await until('ads', 'interstitial=loaded'), 'no interstitial loaded');
     await cmd(adsPage, 'ads show interstitial BrowserLook');
-    await frames(adsPage, 2);
     check((await cmd(adsPage, 'visible AdClose')) === '0', 'the interstitial can be closed at once');
+    await frames(adsPage, 1);
     await adsPage.screenshot({ path: path.join(outDir, 'web-ads-interstitial-phone.png') });
     check(await until('visible AdClose', '1'), 'the interstitial never offers its close button');
     await tapOn('AdClose');
