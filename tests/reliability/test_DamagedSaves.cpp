@@ -6,14 +6,18 @@
 // whether that play is still there at the next launch.
 //
 // The tests run as root in CI, which file permissions do not stop: there the game runs as the
-// user "nobody" (uid 65534) on a folder given to it.
+// user "nobody" (uid 65534) on a folder given to it, when nobody can run the game from where it
+// was built; else the rows made by permissions are left out, with a line saying so.
 #ifdef LIFTER_HAS_SQLITE
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -90,6 +94,7 @@ struct Case {
   std::function<fs::path(const fs::path& dir)> prepare;
   Outcome outcome;
   const char* powerAtStart;  // what the game finds stored, "<absent>" for a new player
+  bool byPermissions = false;  // made by file permissions, which root does not feel
 };
 
 std::string Digest(const std::string& bytes) {
@@ -133,8 +138,26 @@ class DamagedSavesTest : public ::testing::Test {
       fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
     if (!HasFailure()) fs::remove_all(root_, ec);
   }
-  // The user the game runs as: "nobody" when the tests run as root.
-  static int User() { return geteuid() == 0 ? kNobody : -1; }
+  // The user the game runs as: "nobody" when the tests run as root and nobody can run the game
+  // (the checkout may sit in root's home); else this process's user.
+  static int User() {
+    static const int user = geteuid() == 0 && NobodyCanRunTheGame() ? kNobody : -1;
+    return user;
+  }
+  // Whether permissions stop this process (root is not stopped by them).
+  static bool PermissionsApply() { return geteuid() != 0 || User() >= 0; }
+  static bool NobodyCanRunTheGame() {
+    const std::string binary = GameProcess::Binary();
+    const std::string content = std::string(LIFTER_CONTENT_DIR) + "/ListItem.json";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const bool ok = setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
+                      access(binary.c_str(), X_OK) == 0 && access(content.c_str(), R_OK) == 0;
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   static void GiveToUser(const fs::path& p) {
     if (User() < 0) return;
     std::error_code ec;
@@ -213,14 +236,14 @@ const Case kCases[] = {
        ClosedSave(dir / "lifter.db");
        fs::permissions(dir / "lifter.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        return dir;
-     }, Outcome::Memory, "<absent>"},
+     }, Outcome::Memory, "<absent>", true},
     {"a read-only folder", [](const fs::path& dir) {
        ClosedSave(dir / "lifter.db");
        WriteFile(dir / "lifter.lock", "");
        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
        return dir;
-     }, Outcome::Memory, "<absent>"},
+     }, Outcome::Memory, "<absent>", true},
     {"the folder is a file", [](const fs::path& dir) {
        WriteFile(dir / "not-a-folder", "a file where the save folder should be");
        return dir / "not-a-folder";
@@ -239,6 +262,11 @@ TEST_F(DamagedSavesTest, EachSaveIsKeptMovedAsideOrPlayedOnMemoryAndSaysSo) {
   int n = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.byPermissions && !PermissionsApply()) {
+      std::printf("damaged saves: \"%s\" left out: run as root, and the user nobody cannot run the game from %s\n",
+                  c.name, GameProcess::Binary().c_str());
+      continue;
+    }
     const fs::path dir = root_ / ("case" + std::to_string(++n));
     fs::create_directory(dir);
     const fs::path dataDir = c.prepare(dir);
