@@ -25,26 +25,26 @@ bool GameApp::Launch(std::string* error) {
     if (error) *error = why;
     return false;
   }
-  Messenger::Cleanup();
-  ServiceLaunch::Reset();
-  engine::UiInput::Reset();
-  engine::Input::Reset();
-  scene_ = std::make_unique<engine::Scene>();
-  engine::Scene::SetCurrent(scene_.get());
+  NewScene();
   BuildGameScene(*scene_, content_);
   return true;
 }
 
 bool GameApp::LaunchScene(SceneBuilder build) {
   if (scene_) Quit();
+  NewScene();
+  build(*scene_);
+  return true;
+}
+
+void GameApp::NewScene() {
+  // Nothing of the last launch may reach the new scene: listeners, service state, held input.
   Messenger::Cleanup();
   ServiceLaunch::Reset();
   engine::UiInput::Reset();
   engine::Input::Reset();
   scene_ = std::make_unique<engine::Scene>();
   engine::Scene::SetCurrent(scene_.get());
-  build(*scene_);
-  return true;
 }
 
 void GameApp::Frame(float realDt, int screenWidth, int screenHeight, engine::SceneRenderer& renderer) {

@@ -48,6 +48,8 @@ class GameApp {
   engine::Scene* scene() const { return scene_.get(); }
 
  private:
+  void NewScene();
+
   GameContent content_;
   std::unique_ptr<engine::Scene> scene_;
 };
