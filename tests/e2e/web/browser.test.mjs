@@ -102,8 +102,13 @@ async function expectLift(page, act, what) {
   await frames(page, 1);
   const idleAfter = Number(await cmd(page, 'state AfkTime'));
   check(idleAfter > idleBefore, `${what} did not reach the play area (idle countdown ${idleBefore} -> ${idleAfter})`);
-  await frames(page, 60);
-  const powerAfter = await power(page);
+  // The click's own lift lands half an arm's time later; when an idle lift still held the
+  // gauge, the click makes none and the lifting resumes once the idle spell it restarted ends.
+  let powerAfter = await power(page);
+  for (let i = 0; i < 30 && powerAfter <= powerBefore; i++) {
+    await frames(page, 5);
+    powerAfter = await power(page);
+  }
   check(powerAfter > powerBefore, `power ${powerBefore} -> ${powerAfter} after ${what}`);
   return powerAfter;
 }
