@@ -68,40 +68,48 @@ void PanelHome::OnDestroy() {
   }
 }
 
+void PanelHome::Wire(const engine::Ref<engine::Button>& button, const char* what, engine::Button::Action action) {
+  if (button)
+    button->AddListener(std::move(action));
+  else
+    MissingWidget(what);
+}
+
+engine::Button::Action PanelHome::Call(void (PanelHome::*op)()) {
+  engine::Ref<PanelHome> self(this);
+  return [self, op] {
+    if (PanelHome* h = self.get()) (h->*op)();
+  };
+}
+
 void PanelHome::WireButtons() {
   // Handlers hold a Ref, so a press after the controller is gone does nothing.
   engine::Ref<PanelHome> self(this);
-  auto wire = [](const engine::Ref<engine::Button>& b, const char* what, engine::Button::Action a) {
-    if (b)
-      b->AddListener(std::move(a));
-    else
-      MissingWidget(what);
-  };
-  wire(BtnSell, "BtnSell", [] {
+  Wire(BtnSell, "BtnSell", [] {
     if (GameplayManager* gm = GameplayManager::Instance()) gm->SellPow();
   });
-  wire(UpgradeClose, "UpgradeClose", [self] {
+  Wire(UpgradeClose, "UpgradeClose", [self] {
     if (self) SetShown(self->UpgradePanel, false, "UpgradePanel");
   });
-  wire(BackBtn, "BackBtn", [self] {
+  Wire(BackBtn, "BackBtn", [self] {
     if (self) self->EnterNormalMode();
   });
-  wire(BackBtn3, "BackBtn3", [self] {
+  Wire(BackBtn3, "BackBtn3", [self] {
     if (self) self->EnterNormalMode();
   });
-  wire(Gender1, "Gender1", [self] {
+  Wire(Gender1, "Gender1", [self] {
     if (self) self->GenCharOnly(true);
   });
-  wire(Gender2, "Gender2", [self] {
+  Wire(Gender2, "Gender2", [self] {
     if (self) self->GenCharOnly(false);
   });
-  wire(StartGameBtn, "StartGameBtn", [self] {
+  Wire(StartGameBtn, "StartGameBtn", [self] {
     if (self) self->StartGame();
   });
-  wire(ShowBagPanel, "ShowBagPanel", [self] {
+  Wire(ShowBagPanel, "ShowBagPanel", [self] {
     if (self) SetShown(self->BagPanel, true, "BagPanel");
   });
-  wire(ConfigBtn, "ConfigBtn", [self] {
+  Wire(ConfigBtn, "ConfigBtn", [self] {
     if (self) SetShown(self->configPanel, true, "configPanel");
   });
 }

@@ -249,6 +249,10 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public Ad
   static engine::Object* ObjectOf(engine::Object* o) { return o; }
   static engine::Object* ObjectOf(engine::Component* c) { return c ? c->object() : nullptr; }
   static void MissingWidget(const char* what);
+  // Adds a click handler to a configured button; a missing button is logged and skipped.
+  static void Wire(const engine::Ref<engine::Button>& button, const char* what, engine::Button::Action action);
+  // A handler that runs one operation of this screen, and nothing once the screen is gone.
+  engine::Button::Action Call(void (PanelHome::*op)());
   void WireButtons();
   void WireShopButtons();
   // The next-dumbbell card for `next`: price, id, texts and the buy button.

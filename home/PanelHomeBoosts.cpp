@@ -71,17 +71,6 @@ void PanelHome::ShowPopupDoubleHand() { OpenOffer(*this, DoubleHandPop.get(), no
 
 void PanelHome::WireBoostButtons() {
   engine::Ref<PanelHome> self(this);
-  auto wire = [](const engine::Ref<engine::Button>& b, const char* what, engine::Button::Action a) {
-    if (b)
-      b->AddListener(std::move(a));
-    else
-      MissingWidget(what);
-  };
-  auto call = [self](void (PanelHome::*op)()) {
-    return [self, op] {
-      if (PanelHome* h = self.get()) (h->*op)();
-    };
-  };
   // Declining plays the lose sound and closes the popup that holds the button.
   auto decline = [](const engine::Ref<engine::Button>& b) {
     engine::Ref<engine::Button> button = b;
@@ -90,18 +79,18 @@ void PanelHome::WireBoostButtons() {
       if (engine::Object* popup = ParentOf(button.get())) popup->SetActive(false);
     };
   };
-  wire(Btn5Sell, "Btn5Sell", call(&PanelHome::OnClickSuperSell));
-  wire(AutoclickBoots, "AutoclickBoots", call(&PanelHome::BootsAutoClick));
-  wire(AutoClickPop, "AutoClickPop", call(&PanelHome::BootsAutoClick));
-  wire(noThankAutoClick, "noThankAutoClick", decline(noThankAutoClick));
-  wire(DoubleGainBtn, "DoubleGainBtn", call(&PanelHome::BootsDoubleGain));
-  wire(DoubleGainPop, "DoubleGainPop", call(&PanelHome::BootsDoubleGain));
-  wire(noThankDoubleGain, "noThankDoubleGain", decline(noThankDoubleGain));
-  wire(DoubleHandBtn, "DoubleHandBtn", call(&PanelHome::BootsDoubleHand));
-  wire(DoubleHandPop, "DoubleHandPop", call(&PanelHome::BootsDoubleHand));
-  wire(noThankDoubleHand, "noThankDoubleHand", decline(noThankDoubleHand));
-  wire(SuperLiftPop, "SuperLiftPop", call(&PanelHome::OnGetSuperLift));
-  wire(noThankSuperLift, "noThankSuperLift", call(&PanelHome::OnNothanksSuperLift));
+  Wire(Btn5Sell, "Btn5Sell", Call(&PanelHome::OnClickSuperSell));
+  Wire(AutoclickBoots, "AutoclickBoots", Call(&PanelHome::BootsAutoClick));
+  Wire(AutoClickPop, "AutoClickPop", Call(&PanelHome::BootsAutoClick));
+  Wire(noThankAutoClick, "noThankAutoClick", decline(noThankAutoClick));
+  Wire(DoubleGainBtn, "DoubleGainBtn", Call(&PanelHome::BootsDoubleGain));
+  Wire(DoubleGainPop, "DoubleGainPop", Call(&PanelHome::BootsDoubleGain));
+  Wire(noThankDoubleGain, "noThankDoubleGain", decline(noThankDoubleGain));
+  Wire(DoubleHandBtn, "DoubleHandBtn", Call(&PanelHome::BootsDoubleHand));
+  Wire(DoubleHandPop, "DoubleHandPop", Call(&PanelHome::BootsDoubleHand));
+  Wire(noThankDoubleHand, "noThankDoubleHand", decline(noThankDoubleHand));
+  Wire(SuperLiftPop, "SuperLiftPop", Call(&PanelHome::OnGetSuperLift));
+  Wire(noThankSuperLift, "noThankSuperLift", Call(&PanelHome::OnNothanksSuperLift));
 
   // The figure's super-boots button asks the ad facade and runs its boost on this screen.
   PlayerUI::RequestRewardedAd = [](const std::string& placement, PlayerUI::AdCompleted done) {

@@ -76,15 +76,6 @@ void CountReward() { GameSave::SessionRewardCount(GameSave::SessionRewardCount()
 
 void PanelHome::WireDuelButtons() {
   engine::Ref<PanelHome> self(this);
-  auto wire = [&self](const engine::Ref<engine::Button>& b, const char* what, void (PanelHome::*op)()) {
-    if (!b) {
-      MissingWidget(what);
-      return;
-    }
-    b->AddListener([self, op] {
-      if (PanelHome* h = self.get()) (h->*op)();
-    });
-  };
   if (PVPBtn) {
     PVPBtn->AddListener([self] {
       GameplayManager* gm = GameplayManager::Instance();
@@ -98,13 +89,13 @@ void PanelHome::WireDuelButtons() {
   } else {
     MissingWidget("PVPBtn");
   }
-  wire(FightBtn, "FightBtn", &PanelHome::StartPVP);
-  wire(FightAgainBtn, "FightAgainBtn", &PanelHome::PreparePVP);
-  wire(FightAgainWithMuscleBtn, "FightAgainWithMuscleBtn", &PanelHome::ClickFightAgainWithMus);
-  wire(FightAgainWithDoubleBtn, "FightAgainWithDoubleBtn", &PanelHome::ClickFightAgainWithDouble);
-  wire(EarnDoublePvpBtn, "EarnDoublePvpBtn", &PanelHome::pvpEearnDouble);
-  wire(NothanksEarnDoublePvpBtn, "NothanksEarnDoublePvpBtn", &PanelHome::NothanksPvpDouble);
-  wire(BackBtn2, "BackBtn2", &PanelHome::EnterNormalModeLose);
+  Wire(FightBtn, "FightBtn", Call(&PanelHome::StartPVP));
+  Wire(FightAgainBtn, "FightAgainBtn", Call(&PanelHome::PreparePVP));
+  Wire(FightAgainWithMuscleBtn, "FightAgainWithMuscleBtn", Call(&PanelHome::ClickFightAgainWithMus));
+  Wire(FightAgainWithDoubleBtn, "FightAgainWithDoubleBtn", Call(&PanelHome::ClickFightAgainWithDouble));
+  Wire(EarnDoublePvpBtn, "EarnDoublePvpBtn", Call(&PanelHome::pvpEearnDouble));
+  Wire(NothanksEarnDoublePvpBtn, "NothanksEarnDoublePvpBtn", Call(&PanelHome::NothanksPvpDouble));
+  Wire(BackBtn2, "BackBtn2", Call(&PanelHome::EnterNormalModeLose));
 }
 
 // ---- Search ---------------------------------------------------------------------------------

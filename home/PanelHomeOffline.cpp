@@ -115,19 +115,13 @@ void PanelHome::ShowOffline() {
     // Wired once: a second return (a tab shown again) must not pay twice per claim.
     offlineWired_ = true;
     engine::Ref<PanelHome> self(this);
-    auto wire = [](const engine::Ref<engine::Button>& b, const char* what, engine::Button::Action a) {
-      if (b)
-        b->AddListener(std::move(a));
-      else
-        MissingWidget(what);
-    };
-    wire(DoubleOffline, "DoubleOffline", [self] {
+    Wire(DoubleOffline, "DoubleOffline", [self] {
       if (self) self->OnClickDoubleOfftime();
     });
-    wire(noThankOffline, "noThankOffline", [self] {
+    Wire(noThankOffline, "noThankOffline", [self] {
       if (self) self->OnNothanksReward();
     });
-    wire(DailyClaim, "DailyClaim", [self] {
+    Wire(DailyClaim, "DailyClaim", [self] {
       if (self) self->OnDailyClaim();
     });
   }

@@ -27,19 +27,9 @@ void Play(engine::AudioClipPtr MusicDB::*slot) {
 }  // namespace
 
 void PanelHome::WireShopButtons() {
-  engine::Ref<PanelHome> self(this);
-  auto wire = [&self](const engine::Ref<engine::Button>& b, const char* what, void (PanelHome::*op)()) {
-    if (!b) {
-      MissingWidget(what);
-      return;
-    }
-    b->AddListener([self, op] {
-      if (PanelHome* h = self.get()) (h->*op)();
-    });
-  };
-  wire(NextItemBtnBuyEnough, "NextItemBtnBuyEnough", &PanelHome::OnClickBuyItem);
-  wire(NextItemAds, "NextItemAds", &PanelHome::ClickAdsItem);
-  wire(ShowUpgradePanel, "ShowUpgradePanel", &PanelHome::ShowUpgrade);
+  Wire(NextItemBtnBuyEnough, "NextItemBtnBuyEnough", Call(&PanelHome::OnClickBuyItem));
+  Wire(NextItemAds, "NextItemAds", Call(&PanelHome::ClickAdsItem));
+  Wire(ShowUpgradePanel, "ShowUpgradePanel", Call(&PanelHome::ShowUpgrade));
 }
 
 void PanelHome::ShowFeatureButtons(int best) {
