@@ -55,6 +55,10 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public Ad
   engine::Ref<engine::Image> NextItemImg;
   engine::Ref<engine::Text> NextItemName, NextItemPowPerLift, NextItemCost;
   engine::Ref<engine::Button> NextItemBtnBuyEnough, NextItemBtnBuyNotEnough, NextItemAds;
+  // Shown in the next card's place once the best dumbbell is the last: the best one, as owned.
+  engine::Ref<engine::Object> NextItemMax;
+  engine::Ref<engine::Image> NextItemMaxImg;
+  engine::Ref<engine::Text> NextItemMaxName;
 
   // Upgrades.
   engine::Ref<engine::Button> ShowUpgradePanel;

@@ -7,6 +7,7 @@
 #include "components/audio/MusicManager.h"
 #include "core/GameSave.h"
 #include "core/GameplayManager.h"
+#include "core/ListItem.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "home/PanelHome.h"
@@ -22,6 +23,18 @@ constexpr const char* kAdPlacement = "ViewAdsBuyItem";  // + the dumbbell's id
 
 void Play(engine::AudioClipPtr MusicDB::*slot) {
   if (MusicDB* db = MusicDB::Instance()) MusicManager::PlayOneShotSafe(db->*slot);
+}
+
+// Once the best dumbbell is the last one there is no next card: its place shows the best one,
+// owned, with nothing to buy. Only the look: the next card itself stays hidden.
+void ShowLastItemCard(PanelHome& home, const GameplayManager& gm, int best) {
+  const Item* top = gm.listItem ? gm.listItem->GetItem(best) : nullptr;
+  const bool last = top && gm.listItem->GetItem(best + 1) == nullptr;
+  if (!home.NextItemMax) return;  // a layout without the card
+  home.NextItemMax->SetActive(last);
+  if (!last) return;
+  if (home.NextItemMaxImg) home.NextItemMaxImg->sprite = top->ItemSprite;
+  if (home.NextItemMaxName) home.NextItemMaxName->text = top->ItemName;
 }
 
 }  // namespace
@@ -40,6 +53,7 @@ void PanelHome::ShowFeatureButtons(int best) {
   SetShown(DoubleHandBtn, best >= kDoubleHandUnlock && !gm->doubleHand, "DoubleHandBtn");
   SetShown(PVPBtn, best >= kDuelUnlock, "PVPBtn");
   SetShown(PVPBtnFake, best < kDuelUnlock, "PVPBtnFake");
+  ShowLastItemCard(*this, *gm, best);
   if (best >= kDuelUnlock && GameSave::Tutorial() == 2) {
     GameSave::Tutorial(3);
     SetShown(Tutorial3, true, "Tutorial3");

@@ -12,6 +12,7 @@
 #endif
 
 #include "app/scene/GameApp.h"
+#include "app/scene/HomeLayout.h"
 #include "components/audio/ClipSynth.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
@@ -189,6 +190,7 @@ int RunDesktop(const LaunchOptions& options) {
     if (!first) dt = std::chrono::duration<float>(start - last).count();
     last = start;
     engine::Screen::SetSize(window.framebufferWidth(), window.framebufferHeight());  // for the input below
+    HomeLayout::SetDeviceFrame({window.pixelRatio(), glm::vec4(0.0f)});  // a window has no notch
     {
       // What the input and the step save goes to the disk together.
       const engine::Prefs::FrameScope saves;

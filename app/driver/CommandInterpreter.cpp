@@ -20,6 +20,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "home/BagItem.h"
@@ -143,6 +145,8 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
       {"log", "", "log lines since last asked", true, &C::Log},
       {"sounds", "", "clips played (by slot name) since last asked", true, &C::Sounds},
       {"rect", "NAME", "a widget's rectangle: x y w h (pixels, top-left origin)", true, &C::Rect},
+      {"bounds", "NAME", "the screen rectangle of a figure (every shape under NAME) through the main camera: x y w h "
+       "(pixels, top-left origin, as rect)", true, &C::Bounds},
       {"bagitem", "ID", "a bag entry's state (locked, buyable, owned or carried) and its background tint r g b a", true,
        &C::BagEntry},
       {"ad", "reward|skip", "the rewarded ad waiting for its result closes with its reward, or without", false, &C::Ad},
@@ -375,6 +379,37 @@ CommandInterpreter::Reply CommandInterpreter::Rect(const std::string& rest) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f %.0f", double(r.min.x * k), double(screenH - (r.min.y + r.size.y) * k),
                 double(r.size.x * k), double(r.size.y * k));
+  return Ok(buf);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Bounds(const std::string& rest) {
+  engine::Object* o = FindIn(app_, rest);
+  if (!o) return Error("no object named '" + rest + "'");
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return Error("no camera");
+  std::vector<engine::MeshRenderer*> shapes;
+  o->GetComponentsInChildren(shapes);
+  // Each shape's box in its own space (the primitives' extents), projected corner by corner.
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const engine::MeshRenderer* m : shapes) {
+    glm::vec3 e(0.5f);
+    if (m->shape == engine::Primitive::Cylinder || m->shape == engine::Primitive::Capsule) e.y = 1.0f;
+    if (m->shape == engine::Primitive::Plane) e = {5.0f, 0.0f, 5.0f};
+    const glm::mat4 world = m->object()->transform.LocalToWorldMatrix();
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner((c & 1 ? 1.0f : -1.0f) * e.x, (c & 2 ? 1.0f : -1.0f) * e.y, (c & 4 ? 1.0f : -1.0f) * e.z);
+      const glm::vec3 p = cam->WorldToScreenPoint(glm::vec3(world * glm::vec4(corner, 1.0f)));
+      if (p.z <= 0) return Error("'" + rest + "' reaches behind the camera");
+      lo = glm::min(lo, glm::vec2(p));
+      hi = glm::max(hi, glm::vec2(p));
+    }
+  }
+  if (shapes.empty()) return Error("'" + rest + "' has no shapes shown");
+  const float unit = hooks_.rectUnitsPerPixel > 0 ? hooks_.rectUnitsPerPixel : 1.0f;
+  const float screenH = float(engine::Screen::height());
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f %.0f", double(lo.x / unit), double((screenH - hi.y) / unit),
+                double((hi.x - lo.x) / unit), double((hi.y - lo.y) / unit));
   return Ok(buf);
 }
 

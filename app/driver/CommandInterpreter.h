@@ -75,6 +75,7 @@ class CommandInterpreter {
   Reply Ads(const std::string& rest);
   Reply Events(const std::string&);
   Reply Screenshot(const std::string& rest);
+  Reply Bounds(const std::string& rest);
   Reply Pause(const std::string&);
   Reply Resume(const std::string&);
   Reply Quit(const std::string&);

@@ -1,10 +1,12 @@
 #include "app/scene/GameScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/scene/AdOverlay.h"
 #include "app/scene/CountryFlags.h"
 #include "app/scene/FigureTemplates.h"
+#include "app/scene/HomeLayout.h"
 #include "app/scene/HomeScreen.h"
 #include "app/scene/World.h"
 #include "components/audio/ClipSynth.h"
@@ -93,6 +95,7 @@ engine::Object* BuildCanvas(engine::Scene& scene, GameplayManager* gm) {
 // (arms and dumbbells included).
 constexpr float kFigureHalfWidth = 0.7f, kDuelMargin = 1.15f;
 const glm::vec2 kDuelBand{0.26f, 0.58f};  // feet and head on the screen, 0 = bottom
+constexpr float kPreviewSpacing = 0.9f;   // first launch: each preview figure this far from the middle
 struct Span {
   glm::vec3 centre;
   float width, tallest;
@@ -163,10 +166,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   engine::Object* previews = scene.CreateObject("CreateCharacter");
   engine::Object* male = BuildCreationPreview(scene, previews, true);
   male->name = "createAccPrefabMale";
-  male->transform.localPosition = {-0.9f, 0, 0};
+  male->transform.localPosition = {-kPreviewSpacing, 0, 0};
   engine::Object* female = BuildCreationPreview(scene, previews, false);
   female->name = "createAccPrefabFemale";
-  female->transform.localPosition = {0.9f, 0, 0};
+  female->transform.localPosition = {kPreviewSpacing, 0, 0};
 
   engine::Object* gmObject = Configured(scene, "GameplayManager");
   GameplayManager* gm = gmObject->AddComponent<GameplayManager>();
@@ -202,32 +205,71 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
     return dueling() ? gmRef->TargetPVP.get() : gmRef->Target.get();
   };
   auto* framing = camObject->AddComponent<CameraFraming>();
+  // First launch: the two preview figures are framed as one group, in the room the setup's
+  // cards leave them.
+  engine::Ref<engine::Object> previewsRef(previews);
+  auto firstLaunch = [gmRef, previewsRef] { return gmRef && !gmRef->Target && previewsRef && previewsRef->activeSelf(); };
+  auto figureView = [firstLaunch] {
+    const HomeLayout::ScreenFrame f = HomeLayout::ComputeScreenFrame({engine::Screen::width(), engine::Screen::height()},
+                                                                     HomeLayout::CurrentDeviceFrame());
+    return std::make_pair(f, HomeLayout::FigureView(f, firstLaunch()));
+  };
   // In a duel both fighters are framed as one group: centred between them, tall enough for the
   // bigger one and wide enough for the two side by side.
   engine::Ref<engine::Object> focus(scene.CreateObject("DuelFocus"));
-  framing->targetProvider = [gmRef, dueling, focus]() -> engine::Object* {
-    if (!gmRef) return nullptr;
-    if (!dueling() || !focus) return gmRef->Target.get();
-    focus->transform.localPosition = DuelSpan(*gmRef).centre;
-    return focus.get();
-  };
   engine::Ref<CameraFraming> framingRef(framing);
   engine::Ref<engine::Camera> camRef(camera);
-  framing->bodyScaleProvider = [gmRef, dueling, framingRef, camRef]() -> float {
+  engine::Ref<engine::Object> aside(scene.CreateObject("FigureFocus"));
+  framing->targetProvider = [gmRef, dueling, focus, firstLaunch, previewsRef, aside, framingRef, camRef,
+                             figureView]() -> engine::Object* {
+    if (!gmRef) return nullptr;
+    if (dueling() && focus) {
+      focus->transform.localPosition = DuelSpan(*gmRef).centre;
+      return focus.get();
+    }
+    engine::Object* figure = firstLaunch() ? previewsRef.get() : gmRef->Target.get();
+    if (!figure || !aside || !framingRef || !camRef) return figure;
+    // Where the layout puts the figure off the middle (landscape: left of the side column), the
+    // camera looks past it by that much of the screen's width at the figure's distance.
+    const auto [frame, view] = figureView();
+    const float scale = framingRef->bodyScaleProvider ? framingRef->bodyScaleProvider() : 1.0f;
+    const glm::vec2 p = CameraFraming::Placement(framingRef->figureHeight * std::max(scale, 1e-3f), camRef->fieldOfView,
+                                                 framingRef->pitchDegrees, view.x, view.y);
+    const float aspect = float(engine::Screen::width()) / float(engine::Screen::height());
+    const float halfWidth = p.x * std::tan(glm::radians(camRef->fieldOfView) * 0.5f) * aspect;
+    glm::vec3 ahead = camRef->transform().forward();
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, -1);
+    const glm::vec3 right = glm::cross(ahead, glm::vec3(0, 1, 0));
+    aside->transform.localPosition = figure->transform.position() + right * ((0.5f - view.z) * 2.0f * halfWidth);
+    return aside.get();
+  };
+  framing->bodyScaleProvider = [gmRef, dueling, framingRef, camRef, firstLaunch, figureView]() -> float {
     if (!gmRef) return 1.0f;
-    if (!dueling() || !framingRef || !camRef) return gmRef->scale;
-    const Span span = DuelSpan(*gmRef);
+    if (!framingRef || !camRef) return gmRef->scale;
     const CameraFraming& f = *framingRef;
     const float aspect = float(engine::Screen::width()) / float(engine::Screen::height());
+    if (firstLaunch()) {
+      // Both previews side by side, arms out, in the width the layout leaves them.
+      const auto [frame, view] = figureView();
+      const float room = frame.landscape ? (frame.canvas.x - frame.safe.x - frame.safe.z - HomeLayout::kSideColumn) /
+                                               frame.canvas.x
+                                         : 1.0f;
+      const float width = (2.0f * kPreviewSpacing + 2.0f * kFigureHalfWidth) * kDuelMargin;
+      return std::max(1.0f, CameraFraming::HeightShowingWidth(width, aspect * room, camRef->fieldOfView, f.pitchDegrees,
+                                                              view.x, view.y) / f.figureHeight);
+    }
+    if (!dueling()) return gmRef->scale;
+    const Span span = DuelSpan(*gmRef);
     const float wide = CameraFraming::HeightShowingWidth(span.width * kDuelMargin, aspect, camRef->fieldOfView,
                                                          f.pitchDegrees, kDuelBand.x, kDuelBand.y);
     return std::max(span.tallest, wide / f.figureHeight);
   };
   // The duel's read-outs sit lower than normal play's and its bottom cards are gone: the
-  // fighters stand lower, their names under the duel timer.
-  framing->viewportBandProvider = [dueling, framingRef]() -> glm::vec2 {
+  // fighters stand lower, their names under the duel timer. Elsewhere the layout says.
+  framing->viewportBandProvider = [dueling, figureView]() -> glm::vec2 {
     if (dueling()) return kDuelBand;
-    return framingRef ? glm::vec2(framingRef->feetViewportY, framingRef->headViewportY) : kDuelBand;
+    return glm::vec2(figureView().second);
   };
 
   BuildPacingAndReminders(scene, PanelHome::HasInstance() ? PanelHome::Instance() : nullptr);

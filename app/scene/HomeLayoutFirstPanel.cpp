@@ -1,6 +1,6 @@
 // The first-launch setup. The two preview figures stand on the stage behind it, so the panel
-// keeps the middle clear: a title card on top, the gender buttons over the figures and the
-// name card at the bottom.
+// keeps the middle clear: the title card and the gender buttons on top, the name card at the
+// bottom; the camera stands the figures in between (HomeLayout::FigureView).
 #include "app/scene/HomeLayout.h"
 #include "app/scene/UiStyle.h"
 #include "engine/Object.h"
@@ -16,7 +16,7 @@ const glm::vec2 kBottom{0.5f, 0.0f};
 
 engine::Button* GenderButton(engine::Object* parent, const char* name, const char* sprite, const char* caption, float x,
                              glm::vec4 color) {
-  engine::Button* b = Button(parent, name, "", At{kBottom, {x, 1385}, {330, 280}, {0.5f, 0.5f}}, color);
+  engine::Button* b = Button(parent, name, "", At{{0.5f, 1.0f}, {x, -320}, {330, 280}, {0.5f, 1.0f}}, color);
   engine::Image* well = Panel(b->object(), "PortraitWell", Anchored({0.5f, 1.0f}, 0, -20, 200, 200), kWhite, 100);
   Icon(well->object(), "Portrait", sprite, Center(0, 0, 176, 176));
   engine::Text* t = Label(b->object(), "Label", caption, Anchored(kBottom, 0, 14, 300, 64), 54, kWhite);

@@ -59,9 +59,25 @@ void BuildCurrentCard(engine::Object* normalUI, PanelHome& home) {
   home.NowItemImg = ItemIcon(c, "NowItemImg", "item_1");
   home.NowItemName = Label(c, "NowItemName", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
   home.NowItemPowPerLift = StatRow(c, "NowItemPowPerLift", "muscle", -160, kOrange);
-  Label(c, "NowItemPerLift", "per lift", Anchored(kLeft, 266, -218, 220, 40), 30, kInkSoft, engine::TextAlign::Left);
-  Label(c, "LiftingCaption", "LIFT", Anchored({0.5f, 0.0f}, 0, 100, 460, 40), 30, kInkSoft);
-  home.LiftingFill = Gauge(c, "LiftingFill", Anchored({0.5f, 0.0f}, 0, 32, 456, 60), kGreen);
+  Label(c, "NowItemPerLift", "per lift", Anchored(kLeft, 266, -214, 220, 40), 30, kInkSoft, engine::TextAlign::Left);
+  home.LiftingFill = Gauge(c, "LiftingFill", Anchored({0.5f, 0.0f}, 0, 32, 456, 64), kGreen);
+  // The caption rides on the gauge, so it never meets "per lift" whatever the text sizes.
+  Label(c, "LiftingCaption", "LIFT", At{{0.5f, 0.0f}, {0, 64}, {420, 44}, {0.5f, 0.5f}}, 34, kInk);
+}
+
+// In the next card's place once every dumbbell is owned: the best one, marked as the top of the
+// list, with nothing to press.
+void BuildLastItemCard(engine::Object* normalUI, PanelHome& home) {
+  engine::Image* card = Card(normalUI, "NextItemMax", At{kBottomRight, {-24, kCardBottom}, {504, kCardHeight}, kBottomRight});
+  engine::Object* c = card->object();
+  home.NextItemMax = c;
+  Label(c, "NextItemMaxHeader", "TOP DUMBBELL", Anchored(kCardTop, 0, -18, 460, 48), 34, kInkSoft);
+  home.NextItemMaxImg = ItemIcon(c, "NextItemMaxImg", "item_1");
+  home.NextItemMaxName = Label(c, "NextItemMaxName", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
+  // A flat tinted band, not a button: nothing here can be pressed.
+  engine::Image* badge = Panel(c, "MaxBadge", At{{0.5f, 0.0f}, {0, 24}, {456, 120}, {0.5f, 0.0f}}, Hex(0xE2F6E2), 30);
+  Icon(badge->object(), "Check", "check", Anchored({0.0f, 0.5f}, 28, 0, 72, 72), Hex(0x2E9E3E));
+  Label(badge->object(), "Label", "ALL OWNED", Anchored({0.0f, 0.5f}, 112, 0, 320, 76), 52, Hex(0x2E9E3E));
 }
 
 void BuildNextCard(engine::Object* normalUI, PanelHome& home) {
@@ -168,6 +184,7 @@ void BuildNormalUI(engine::Object* normalUI, PanelHome& home) {
 
   BuildCurrentCard(normalUI, home);
   BuildNextCard(normalUI, home);
+  BuildLastItemCard(normalUI, home);
   BuildSellRow(normalUI, home);
   BuildSideBars(normalUI, home);
   BuildHints(normalUI, home);

@@ -25,6 +25,7 @@ void ApplyStartVisibility(PanelHome& h) {
                                h.AutoclickBoots.get(), h.DoubleGainBtn.get(), h.DoubleHandBtn.get(), h.PVPBtn.get()})
     hide(objectOf(c));
   hide(h.CanUpgrade.get());
+  hide(h.NextItemMax.get());  // until every dumbbell is owned
   // Countdown displays and the duel timer (each the parent of its text).
   for (engine::Component* c : std::initializer_list<engine::Component*>{h.AutoclickCoolDown.get(), h.TimeoutDoubleGain.get(),
                                h.TimeoutDoubleHand.get(), h.SuperClickTime.get(), h.PVPTime.get()})
@@ -81,5 +82,6 @@ PanelHome* BuildHomeScreen(engine::Scene& scene, engine::Object* canvas) {
   HomeLayout::BuildPopups(canvas, *home);
 
   ApplyStartVisibility(*home);
+  HomeLayout::AddLayoutAdapter(canvas, *home);
   return home;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/driver/CommandInterpreter.h"
+#include "app/scene/HomeLayout.h"
 #include "core/GameplayManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
@@ -64,6 +65,12 @@ EM_JS(int, lifter_page_wants_gallery, (), { return /[?&]gallery(=|&|$)/.test(loc
 // The page says on screen that progress is no longer saved (storage full or switched off).
 EM_JS(void, lifter_page_save_lost, (), {
   if (Module["lifterOnSaveLost"]) Module["lifterOnSaveLost"]();
+});
+
+// The page's safe-area insets in CSS pixels (left, bottom, right, top; see index.html).
+EM_JS(void, lifter_page_safe_area, (float* out), {
+  var a = Module["lifterSafeArea"] || [];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
 });
 
 // Set by the page when another tab of the game holds the save (see index.html).
@@ -177,6 +184,10 @@ void WebGame::UpdateCanvasSize() {
   fbW_ = w;
   fbH_ = h;
   engine::Screen::SetSize(w, h);
+  float insets[4] = {0, 0, 0, 0};
+  lifter_page_safe_area(insets);
+  const float px = float(w / cssW);  // screen pixels per CSS pixel
+  HomeLayout::SetDeviceFrame({px, glm::vec4(insets[0], insets[1], insets[2], insets[3]) * px});
 }
 
 void WebGame::Frame() {
