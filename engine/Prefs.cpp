@@ -118,6 +118,29 @@ void Prefs::Flush() {
   if (!s.backend->Flush()) FallBackToMemory();
 }
 
+const std::map<std::string, PrefValue>& Prefs::All() { return State().values; }
+
+bool Prefs::ReplaceAll(std::map<std::string, PrefValue> values, std::string* why) {
+  PrefsState& s = State();
+  if (s.groupDepth > 0) {
+    if (why) *why = "a game operation is under way";
+    return false;
+  }
+  // What is pending goes first, so the backend's replacement is the last word on every key.
+  Flush();
+  std::string reason;
+  if (!s.backend->ReplaceAll(values, &reason)) {
+    Log::Error(std::string("save store '") + s.backend->Name() + "' could not replace the save (" + reason +
+               "); it is kept as it was");
+    if (why) *why = reason;
+    return false;
+  }
+  s.values = std::move(values);
+  s.pending.clear();
+  ++s.writes;
+  return true;
+}
+
 Prefs::Group::Group() { ++State().groupDepth; }
 
 Prefs::Group::~Group() {

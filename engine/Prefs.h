@@ -35,6 +35,13 @@ class PrefsBackend {
   virtual void Nudge() {}
   // Returns once every batch written so far is durable; false as for Write.
   virtual bool Flush() { return true; }
+  // Everything stored becomes `values` (keys not in it are removed) in one durable step, with
+  // the store as it was when that fails (false, *why). Called with nothing else pending.
+  virtual bool ReplaceAll(const std::map<std::string, PrefValue>& values, std::string* why) {
+    (void)values;
+    *why = "this store cannot replace a whole save";
+    return false;
+  }
   virtual const char* Name() const = 0;
 };
 
@@ -43,6 +50,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
  public:
   std::map<std::string, PrefValue> LoadAll() override { return {}; }
   bool Write(const std::vector<std::pair<std::string, PrefValue>>&) override { return true; }
+  bool ReplaceAll(const std::map<std::string, PrefValue>&, std::string*) override { return true; }
   const char* Name() const override { return "memory"; }
 };
 
@@ -71,6 +79,12 @@ class Prefs {
   // back). The front-ends call it when the game is paused and when it quits, when the process
   // may be ended at any moment after.
   static void Flush();
+  // The whole store, as every read sees it.
+  static const std::map<std::string, PrefValue>& All();
+  // Replaces the whole store with `values` in one durable step: after a kill or a failure at
+  // any moment the save holds either all it held before or exactly `values`. False, with *why
+  // and nothing changed, when the backend cannot, or inside a Group (its writes would be split).
+  static bool ReplaceAll(std::map<std::string, PrefValue> values, std::string* why);
 
   // While any Group is open, Save() only notes that a flush is due; closing the outermost one
   // flushes once, so everything written meanwhile is one backend Write (one transaction on

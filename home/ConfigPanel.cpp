@@ -1,6 +1,7 @@
 #include "home/ConfigPanel.h"
 
 #include "core/GameSave.h"
+#include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "home/SettingsSwitches.h"
@@ -38,6 +39,13 @@ void ConfigPanel::Awake() {
   wire(GetPow, &ConfigPanel::OnGetPow);
   wire(GetMoney, &ConfigPanel::OnGetMoney);
   wire(CloseBtn, &ConfigPanel::Close);
+  wire(ExportBtn, &ConfigPanel::OnExport);
+  wire(ImportBtn, &ConfigPanel::OnImport);
+  wire(ImportYes, &ConfigPanel::OnImportConfirmed);
+  wire(ImportNo, &ConfigPanel::OnImportCancelled);
+  wire(ImportClose, &ConfigPanel::OnImportCancelled);
+  if (importConfirm && !ImportNo && !ImportClose)
+    engine::Log::Warning("ConfigPanel: the import question has no way to be dismissed");
   if (!CloseBtn) engine::Log::Warning("ConfigPanel: no close button; the settings could not be closed");
   if (tog_Music)
     tog_Music->AddListener([self](bool on) {
@@ -56,6 +64,55 @@ void ConfigPanel::OnEnable() {
   Hide(GetMoney);
   SettingsSwitches::ShowRemoteTest(test.get());
   SettingsSwitches::ShowVolumes(tog_Music.get(), tog_Sound.get());
+  if (saveCode) saveCode->SetTextWithoutNotify("");
+  Say("");
+  if (importConfirm) importConfirm->SetActive(false);
+}
+
+void ConfigPanel::Say(const std::string& text) {
+  if (saveCodeMessage) saveCodeMessage->text = text;
+}
+
+void ConfigPanel::OnExport() {
+  const std::string code = SaveTransfer::Export();
+  if (saveCode) saveCode->SetTextWithoutNotify(code);
+  if (engine::Clipboard::Copy(code))
+    Say("Copied: your whole save is in the clipboard. Keep it safe, and paste it here to load it.");
+  else
+    Say("Your whole save is the code in the field: copy it from there and keep it safe.");
+}
+
+void ConfigPanel::OnImport() {
+  const std::string code = saveCode ? saveCode->text() : std::string();
+  pending_ = SaveTransfer::Check(code);
+  if (!pending_.ok) {
+    Say("Not loaded: " + pending_.why + ".");
+    return;
+  }
+  if (!importConfirm) {
+    Say("Not loaded: there is no way to ask first.");
+    return;
+  }
+  if (importConfirmText)
+    importConfirmText->text = "Replace the progress on this device with " + pending_.summary + "? This cannot be undone.";
+  importConfirm->SetActive(true);
+}
+
+void ConfigPanel::OnImportConfirmed() {
+  if (importConfirm) importConfirm->SetActive(false);
+  std::string why;
+  if (!SaveTransfer::Import(pending_, &why)) {
+    Say("Not loaded: " + why + ".");
+    return;
+  }
+  // The game starts again on the new save once this frame ends (SaveTransfer::TakeRestartRequest).
+  Say("Loaded. Starting again...");
+}
+
+void ConfigPanel::OnImportCancelled() {
+  if (importConfirm) importConfirm->SetActive(false);
+  pending_ = {};
+  Say("Nothing was changed.");
 }
 
 void ConfigPanel::OnMusicChangeEvent(bool on) {
@@ -68,7 +125,10 @@ void ConfigPanel::OnSoundChangeEvent(bool on) {
   SettingsSwitches::SetSound(on);
 }
 
-void ConfigPanel::Close() { object()->SetActive(false); }
+void ConfigPanel::Close() {
+  if (importConfirm) importConfirm->SetActive(false);
+  object()->SetActive(false);
+}
 
 void ConfigPanel::OnGetPow() {
   if (pow) GameSave::AddPow(ParseAmount(pow->text()));

@@ -9,6 +9,7 @@
 #include "app/gallery/GalleryScene.h"
 #include "app/scene/GameApp.h"
 #include "core/GameplayManager.h"
+#include "core/SaveTransfer.h"
 #include "engine/AudioSource.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
@@ -165,6 +166,10 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
        true, &C::Notifications},
       {"links", "", "the links the game asked to open since last asked (headless: recorded, never opened)", true,
        &C::Links},
+      {"export", "", "the save code of the save as it is now (what the settings' EXPORT shows)", true, &C::Export},
+      {"import", "CODE [confirm]",
+       "check a save code: the reason it is refused, or what it holds; with confirm, replace the save with it and start again",
+       true, &C::Import},
       {"help", "", "this list", true, &C::Help},
   };
   return table;
@@ -538,6 +543,27 @@ CommandInterpreter::Reply CommandInterpreter::Links(const std::string&) {
     out += url;
   }
   return Ok(out);
+}
+
+CommandInterpreter::Reply CommandInterpreter::Export(const std::string&) { return Ok(SaveTransfer::Export()); }
+
+CommandInterpreter::Reply CommandInterpreter::Import(const std::string& rest) {
+  std::string code = rest;
+  const std::string confirmWord = " confirm";
+  const bool confirm = code.size() > confirmWord.size() &&
+                       code.compare(code.size() - confirmWord.size(), confirmWord.size(), confirmWord) == 0;
+  if (confirm) code.resize(code.size() - confirmWord.size());
+  const SaveTransfer::Checked checked = SaveTransfer::Check(code);
+  if (!checked.ok) return Error("refused: " + checked.why);
+  if (!confirm) return Ok("replace the save with " + checked.summary + "? (import CODE confirm)");
+  std::string why;
+  if (!SaveTransfer::Import(checked, &why)) return Error(why);
+  SaveTransfer::TakeRestartRequest();  // started again here, at once, rather than after a frame
+  if (app_.launched()) {
+    app_.Quit();
+    if (!LaunchGame(&why)) return Error("imported, but the game cannot start: " + why);
+  }
+  return Ok("imported " + checked.summary);
 }
 
 CommandInterpreter::Reply CommandInterpreter::Help(const std::string&) {

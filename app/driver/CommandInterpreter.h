@@ -83,6 +83,8 @@ class CommandInterpreter {
   Reply Gallery(const std::string&);
   Reply Notifications(const std::string&);
   Reply Links(const std::string&);
+  Reply Export(const std::string&);
+  Reply Import(const std::string& rest);
   Reply Help(const std::string&);
 
   GameApp& app_;

@@ -2,6 +2,8 @@
 
 #include "app/scene/GameScene.h"
 #include "common/Messenger.h"
+#include "components/audio/ClipSynth.h"
+#include "core/SaveTransfer.h"
 #include "services/ServiceLaunch.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
@@ -52,6 +54,7 @@ void GameApp::Frame(float realDt, int screenWidth, int screenHeight, engine::Sce
   engine::Screen::SetSize(screenWidth, screenHeight);
   scene_->Step(realDt, kMaxFrameSeconds);
   engine::Audio::Device().Update(realDt);
+  if (RestartAfterImport()) return;  // the new scene is drawn once it has stepped
   if (scene_) renderer.Render(*scene_, screenWidth, screenHeight);
 }
 
@@ -59,6 +62,15 @@ void GameApp::Frame(float dt) {
   if (!scene_) return;
   scene_->Step(dt);
   engine::Audio::Device().Update(dt);
+  RestartAfterImport();
+}
+
+bool GameApp::RestartAfterImport() {
+  // An imported save replaced the stored one: the game starts again on it, as at a launch.
+  if (!SaveTransfer::TakeRestartRequest()) return false;
+  Quit();
+  Launch();
+  return true;
 }
 
 GameApp::TapResult GameApp::TapPlayArea() {

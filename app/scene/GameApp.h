@@ -49,6 +49,8 @@ class GameApp {
 
  private:
   void NewScene();
+  // After a frame in which a save code was imported: quit and launch again on the new save.
+  bool RestartAfterImport();
 
   GameContent content_;
   std::unique_ptr<engine::Scene> scene_;

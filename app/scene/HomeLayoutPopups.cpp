@@ -109,18 +109,26 @@ void BuildRating(engine::Object* parent, PanelHome& home) {
 }
 
 void BuildSettings(engine::Object* parent, PanelHome& home) {
-  // The card holds the two switches; the developer widgets (always hidden for players) go under it.
-  Popup cfg = MakePopup(parent, "configPanel", {860, 630}, 0, "SETTINGS", kSky);
+  // The card holds the two switches and the save code; the developer widgets (always hidden for
+  // players) sit under the switches.
+  Popup cfg = MakePopup(parent, "configPanel", {860, 1200}, 0, "SETTINGS", kSky);
   home.configPanel = cfg.root;
-  engine::Button* close = IconButton(cfg.root, "CloseBtn", "close", Center(400, 245, 124, 124), kPink);
+  engine::Button* close = IconButton(cfg.root, "CloseBtn", "close", Center(400, 530, 124, 124), kPink);
   const char* rows[][2] = {{"Music", "tog_Music"}, {"Sound", "tog_Sound"}};
   engine::Toggle* switches[2] = {};
   for (int i = 0; i < 2; ++i) {
-    const float y = 35.0f - 190.0f * float(i);
+    const float y = 320.0f - 190.0f * float(i);
     engine::Object* row = Panel(cfg.root, std::string(rows[i][0]) + "Row", Center(0, y, 760, 160), kCardTint, 40)->object();
     Label(row, "Label", rows[i][0], Anchored({0.0f, 0.5f}, 40, 0, 400, 80), 58, kInk, engine::TextAlign::Left);
     switches[i] = Switch(row, rows[i][1], Anchored({1.0f, 0.5f}, -40, 0, 220, 120));
   }
+  // The save code: the field shows an exported code and takes one pasted to import.
+  Label(cfg.root, "SaveCodeTitle", "SAVE CODE", Center(0, -10, 760, 70), 50, kSkyDeep);
+  engine::InputField* saveCode = Input(cfg.root, "SaveCode", Center(0, -115, 760, 120));
+  engine::Button* exportBtn = Button(cfg.root, "ExportBtn", "EXPORT", Center(-195, -265, 370, 130), kGreen, 52);
+  engine::Button* importBtn = Button(cfg.root, "ImportBtn", "IMPORT", Center(195, -265, 370, 130), kOrange, 52);
+  engine::Text* saveCodeMessage = Label(cfg.root, "SaveCodeMessage", "", Center(0, -450, 760, 200), 38, kInkSoft);
+  saveCodeMessage->wrap = true;
   // Developer widgets: hidden whenever the settings are shown.
   engine::InputField* pow = Input(cfg.root, "pow", Center(-200, -410, 340, 120));
   engine::InputField* money = Input(cfg.root, "money", Center(-200, -540, 340, 120));
@@ -128,6 +136,16 @@ void BuildSettings(engine::Object* parent, PanelHome& home) {
   engine::Button* getMoney = Button(cfg.root, "GetMoney", "+MONEY", Center(200, -540, 300, 120), kOrange, 44);
   engine::Text* test = Label(cfg.root, "test", "", Center(0, -630, 760, 50), 30, kWhite);
   cfg.root->SetActive(false);
+
+  // The question before an imported code replaces the save, over the settings.
+  Popup ask = MakePopup(parent, "importConfirm", {860, 800}, 0, "REPLACE SAVE?", kPink);
+  engine::Button* askClose = IconButton(ask.root, "ImportClose", "close", Center(400, 330, 124, 124), kPink);
+  engine::Text* askText = Label(ask.root, "Text", "", Center(0, 110, 760, 280), 46, kInk);
+  askText->wrap = true;
+  engine::Button* yes = Button(ask.root, "ImportYes", "REPLACE", Center(0, -140, 560, 150), kPink, 64);
+  engine::Button* no = Button(ask.root, "ImportNo", "KEEP MINE", Center(0, -300, 460, 120), kCardTint, 46, kInkSoft);
+  ask.root->SetActive(false);
+
   ConfigPanel* panel = cfg.root->AddComponent<ConfigPanel>();
   panel->CloseBtn = close;
   panel->tog_Music = switches[0];
@@ -137,6 +155,15 @@ void BuildSettings(engine::Object* parent, PanelHome& home) {
   panel->GetPow = getPow;
   panel->GetMoney = getMoney;
   panel->test = test;
+  panel->saveCode = saveCode;
+  panel->ExportBtn = exportBtn;
+  panel->ImportBtn = importBtn;
+  panel->saveCodeMessage = saveCodeMessage;
+  panel->importConfirm = ask.root;
+  panel->importConfirmText = askText;
+  panel->ImportYes = yes;
+  panel->ImportNo = no;
+  panel->ImportClose = askClose;
   // The game stands still while the settings are open; the switches are ConfigPanel's.
   cfg.root->AddComponent<PanelSettingController>();
 }

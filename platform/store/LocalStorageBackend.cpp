@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SaveCode.h"
 
 namespace {
 
@@ -122,6 +123,30 @@ void Undo(std::vector<Written>& written) {
   }
 }
 
+// Sets one entry, noting what it held for Undo; false (nothing changed) when the browser refuses.
+bool Put(const std::string& name, const std::string& stored, std::vector<Written>* written) {
+  const std::string before = TakeJsString(lifter_ls_get(name.c_str()));
+  if (before.empty() || !lifter_ls_set(name.c_str(), stored.c_str())) return false;
+  Written w{name, std::nullopt, 0};
+  if (before[0] == 'v') w.old = before.substr(1);
+  w.grew = std::ptrdiff_t(stored.size()) - (w.old ? std::ptrdiff_t(w.old->size()) : -std::ptrdiff_t(name.size()));
+  written->push_back(std::move(w));
+  return true;
+}
+
+// The stored text of every entry under `prefix`, by key without the prefix; false when
+// localStorage cannot be read.
+bool Snapshot(const char* prefix, std::vector<std::pair<std::string, std::string>>* out) {
+  const int n = lifter_ls_snapshot(prefix);
+  if (n < 0) return false;
+  for (int i = 0; i < n; ++i) {
+    std::string key = TakeJsString(lifter_ls_snapshot_part(i, 0));
+    out->emplace_back(std::move(key), TakeJsString(lifter_ls_snapshot_part(i, 1)));
+  }
+  lifter_ls_snapshot_end();
+  return true;
+}
+
 }  // namespace
 
 bool LocalStorageBackend::Available(std::string* why) {
@@ -171,25 +196,52 @@ std::optional<engine::PrefValue> LocalStorageBackend::Decode(const std::string& 
 
 std::map<std::string, engine::PrefValue> LocalStorageBackend::LoadAll() {
   std::map<std::string, engine::PrefValue> values;
-  const int n = lifter_ls_snapshot(kPrefix);
-  if (n < 0) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!Snapshot(kPrefix, &entries)) {
     // Writing now could overwrite progress we could not read: let the first flush fail instead,
     // which puts the session on memory.
     readable_ = false;
     engine::Log::Error("save store: cannot read localStorage; this session's progress is not saved");
     return values;
   }
-  for (int i = 0; i < n; ++i) {
-    const std::string key = TakeJsString(lifter_ls_snapshot_part(i, 0));
-    const std::string stored = TakeJsString(lifter_ls_snapshot_part(i, 1));
-    if (std::optional<engine::PrefValue> v = Decode(stored)) {
+  std::vector<std::pair<std::string, std::string>> unreadable;
+  for (auto& [key, stored] : entries) {
+    if (std::optional<engine::PrefValue> v = Decode(stored))
       values[key] = std::move(*v);
-    } else {
-      // Left in place: a later write of this key replaces it, nothing else touches it.
-      engine::Log::Warning("save store: ignoring unreadable entry '" + std::string(kPrefix) + key + "'");
-    }
+    else
+      unreadable.emplace_back(key, stored);
   }
-  lifter_ls_snapshot_end();
+  if (readOnly_) return values;  // the tab that owns the save looks after its backup
+  if (unreadable.empty()) {
+    // This launch's copy, whole in one entry: a later launch that finds the save unreadable
+    // starts from it. A new player has nothing to copy, and the last copy stays.
+    if (!values.empty() && !lifter_ls_set(kBackupKey, engine::SaveCode::Encode(values).c_str()))
+      engine::Log::Warning(std::string("save store: no backup taken at this launch ('") + kBackupKey +
+                           "' refused); the save itself is fine");
+    return values;
+  }
+
+  const std::string first = std::string(kPrefix) + unreadable.front().first;
+  const std::string count = std::to_string(unreadable.size());
+  const std::string backup = TakeJsString(lifter_ls_get(kBackupKey));
+  std::map<std::string, engine::PrefValue> saved;
+  std::string why = "there is none";
+  if (backup.size() > 1 && backup[0] == 'v' && engine::SaveCode::Decode(backup.substr(1), &saved, &why)) {
+    // The unreadable text is kept aside, as the desktop keeps a damaged file; then the whole
+    // save becomes the copy, so it is one moment of play rather than a mix of two.
+    for (const auto& [key, stored] : unreadable) lifter_ls_set((std::string(kCorruptPrefix) + key).c_str(), stored.c_str());
+    std::string replaceWhy;
+    if (ReplaceAll(saved, &replaceWhy)) {
+      engine::Log::Error("save store: " + count + " localStorage entries could not be read (first: '" + first +
+                         "'); restored the whole save from the copy of the last launch ('" + kBackupKey +
+                         "'); the unreadable text is kept under '" + kCorruptPrefix + "'");
+      return saved;
+    }
+    why = replaceWhy;
+  }
+  // Left in place: a later write of a key replaces it, nothing else touches it.
+  engine::Log::Warning("save store: ignoring " + count + " unreadable localStorage entries (first: '" + first +
+                       "'); no backup could be restored (" + why + ")");
   return values;
 }
 
@@ -201,17 +253,38 @@ bool LocalStorageBackend::Write(const std::vector<std::pair<std::string, engine:
   // without its payment.
   std::vector<Written> written;
   for (const auto& [key, value] : changes) {
-    const std::string name = kPrefix + key;
-    const std::string stored = Encode(value);
-    const std::string before = TakeJsString(lifter_ls_get(name.c_str()));
-    if (before.empty() || !lifter_ls_set(name.c_str(), stored.c_str())) {
+    if (!Put(kPrefix + key, Encode(value), &written)) {
       Undo(written);
       return false;
     }
-    Written w{name, std::nullopt, 0};
-    if (before[0] == 'v') w.old = before.substr(1);
-    w.grew = std::ptrdiff_t(stored.size()) - (w.old ? std::ptrdiff_t(w.old->size()) : -std::ptrdiff_t(name.size()));
-    written.push_back(std::move(w));
+  }
+  return true;
+}
+
+bool LocalStorageBackend::ReplaceAll(const std::map<std::string, engine::PrefValue>& values, std::string* why) {
+  if (readOnly_) {
+    *why = "the save is open in another tab, which keeps it";
+    return false;
+  }
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!readable_ || !Snapshot(kPrefix, &entries)) {
+    *why = "localStorage cannot be read";
+    return false;
+  }
+  // Entries the new save has not go first: that gives back the room the new ones may need.
+  std::vector<Written> written;
+  for (const auto& [key, stored] : entries) {
+    if (values.count(key)) continue;
+    const std::string name = kPrefix + key;
+    lifter_ls_remove(name.c_str());
+    written.push_back({name, stored, -std::ptrdiff_t(name.size() + stored.size())});
+  }
+  for (const auto& [key, value] : values) {
+    if (!Put(kPrefix + key, Encode(value), &written)) {
+      Undo(written);
+      *why = "the browser refused to store it (is its storage full?)";
+      return false;
+    }
   }
   return true;
 }

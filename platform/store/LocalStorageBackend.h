@@ -7,6 +7,11 @@
 // whole. A failing write (full quota) puts back the entries of its batch it had written, so the
 // save holds each batch (one game operation) whole or not at all, and every entry stored before
 // it as it was.
+//
+// Backup: each launch that reads every entry copies the whole save into the one entry
+// "lifter-backup", as a save code (engine/SaveCode.h: checksummed, so a damaged copy is never
+// read as a save). A launch that finds entries it cannot read moves their text aside (as
+// "lifter-corrupt:" + key) and puts the copy back in place of the whole save.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +23,8 @@
 class LocalStorageBackend final : public engine::PrefsBackend {
  public:
   static constexpr const char* kPrefix = "lifter:";
+  static constexpr const char* kBackupKey = "lifter-backup";
+  static constexpr const char* kCorruptPrefix = "lifter-corrupt:";
 
   // Read-only: loads the save but never writes it (the game is open in another tab, which owns
   // the save; this tab's progress stays in memory).
@@ -31,6 +38,9 @@ class LocalStorageBackend final : public engine::PrefsBackend {
   // False at the first entry the browser refuses (quota full, storage switched off meanwhile),
   // with the batch's entries written before it put back.
   bool Write(const std::vector<std::pair<std::string, engine::PrefValue>>& changes) override;
+  // Removes the entries `values` has not and writes the others; the browser refusing any step
+  // puts every entry back as it was.
+  bool ReplaceAll(const std::map<std::string, engine::PrefValue>& values, std::string* why) override;
   const char* Name() const override { return readOnly_ ? "localStorage (read-only)" : "localStorage"; }
 
   // The stored form of one value, and back (nullopt for text no build of ours wrote).

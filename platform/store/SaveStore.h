@@ -6,6 +6,9 @@ namespace engine {
 
 struct SaveStore {
   static constexpr const char* kFileName = "lifter.db";
+  // Beside the save: copies taken at launch (SqlitePrefsBackend::TakeBackups), from which a
+  // save found damaged is restored.
+  static constexpr const char* kBackupDir = "backups";
   // Exit code of a game started on a save folder that a running game already holds.
   static constexpr int kExitAlreadyRunning = 5;
 
@@ -14,7 +17,9 @@ struct SaveStore {
   static std::string DataDir(const std::string& overrideDir = "");
 
   // Creates the directory, takes its lock (SaveStoreLock, held until the store is opened again
-  // or the process ends), opens lifter.db in it and installs it as the store of Prefs. When no
+  // or the process ends), opens lifter.db in it (restoring it from backups/ when it is
+  // damaged), copies it into backups/ as this launch's backup, and installs it as the store of
+  // Prefs. When no
   // save can be kept there, logs an error and the store runs in memory for this session.
   // Returns where the save lives, e.g. "/home/ann/.local/share/lifter/lifter.db", or
   // "memory (not saved: ...)".

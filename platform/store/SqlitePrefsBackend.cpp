@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +73,140 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string* w
   return true;
 }
 
+// "20240310T064956Z": UTC now, by the game's clock.
+std::string UtcStamp() {
+  std::string stamp;
+  for (char c : Clock::FormatLocal(Clock::NowUtcMicros()))
+    if (c != '-' && c != ':') stamp += c;
+  return stamp + "Z";
+}
+
+void RemoveWithCompanions(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+// Copies the database `from` into a new file at `to` with the backup API (a consistent
+// snapshot, WAL included), as a plain rollback-journal file: written under a temporary name and
+// renamed once whole and synced.
+bool CopyDatabase(sqlite3* from, const std::string& to, std::string* why) {
+  const std::string tmp = to + ".tmp";
+  RemoveWithCompanions(tmp);
+  sqlite3* dst = nullptr;
+  int rc = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", from, "main");
+    if (!b) {
+      rc = sqlite3_errcode(dst);
+    } else {
+      rc = sqlite3_backup_step(b, -1);
+      const int finish = sqlite3_backup_finish(b);
+      rc = rc == SQLITE_DONE ? finish : rc;
+    }
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) *why = std::string("copying the save failed: ") + (dst ? sqlite3_errmsg(dst) : sqlite3_errstr(rc));
+  sqlite3_close(dst);
+  if (rc != SQLITE_OK) {
+    RemoveWithCompanions(tmp);
+    return false;
+  }
+  if (std::rename(tmp.c_str(), to.c_str()) != 0) {
+    *why = "cannot rename " + tmp + ": " + std::strerror(errno);
+    RemoveWithCompanions(tmp);
+    return false;
+  }
+  SyncDirOf(to);
+  return true;
+}
+
+// A backup's name: "lifter-" ["day-"] stamp ["-" n] ".db".
+struct BackupName {
+  std::string path;
+  std::string stamp;
+  int n = 1;
+  bool day = false;
+};
+
+bool ParseBackupName(const std::string& name, BackupName* out) {
+  const std::string head = "lifter-", tail = ".db";
+  if (name.size() < head.size() + 16 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  std::string rest = name.substr(head.size(), name.size() - head.size() - tail.size());
+  out->day = rest.compare(0, 4, "day-") == 0;
+  if (out->day) rest = rest.substr(4);
+  if (rest.size() < 16 || rest[8] != 'T' || rest[15] != 'Z') return false;
+  for (std::size_t i = 0; i < 15; ++i)
+    if (i != 8 && (rest[i] < '0' || rest[i] > '9')) return false;
+  out->stamp = rest.substr(0, 16);
+  out->n = 1;
+  if (rest.size() > 16) {
+    if (rest[16] != '-' || rest.size() > 16 + 6) return false;
+    out->n = 0;
+    for (std::size_t i = 17; i < rest.size(); ++i) {
+      if (rest[i] < '0' || rest[i] > '9') return false;
+      out->n = out->n * 10 + (rest[i] - '0');
+    }
+    if (out->n < 2) return false;
+  }
+  return true;
+}
+
+// Newest first; a launch copy before the day copy taken at the same launch.
+std::vector<BackupName> ListBackups(const std::string& dir) {
+  std::vector<BackupName> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    BackupName b;
+    if (!e.is_regular_file(ec) || !ParseBackupName(e.path().filename().string(), &b)) continue;
+    b.path = e.path().string();
+    out.push_back(std::move(b));
+  }
+  std::sort(out.begin(), out.end(), [](const BackupName& a, const BackupName& b) {
+    if (a.stamp != b.stamp) return a.stamp > b.stamp;
+    if (a.n != b.n) return a.n > b.n;
+    return !a.day && b.day;
+  });
+  return out;
+}
+
+// A name in `dir` no file has yet: "<base>.db", else "<base>-2.db", "-3"...
+std::string FreeName(const std::string& dir, const std::string& base) {
+  for (int n = 1;; ++n) {
+    const std::string name = (std::filesystem::path(dir) / (n == 1 ? base + ".db" : base + "-" + std::to_string(n) + ".db")).string();
+    if (!Exists(name)) return name;
+  }
+}
+
+// Whether the file opens read-only and passes SQLite's full integrity check.
+bool Intact(const std::string& path, std::string* why) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::string result;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(stmt, 0);
+      result = t ? reinterpret_cast<const char*>(t) : "";
+    } else if (rc == SQLITE_OK) {
+      rc = sqlite3_errcode(db);
+    }
+    sqlite3_finalize(stmt);
+  }
+  if (rc != SQLITE_OK) *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  else if (result != "ok") *why = "integrity check: " + result;
+  sqlite3_close(db);
+  return rc == SQLITE_OK && result == "ok";
+}
+
 }  // namespace
+
+std::vector<std::string> SqlitePrefsBackend::Backups(const std::string& backupDir) {
+  std::vector<std::string> out;
+  for (const BackupName& b : ListBackups(backupDir)) out.push_back(b.path);
+  return out;
+}
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path)
     : path_(std::move(path)), name_("sqlite:" + path_) {}
@@ -82,8 +216,8 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
   Disconnect();
 }
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path,
-                                                             std::string* why) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path, std::string* why,
+                                                             const std::string& backupDir) {
   std::unique_ptr<SqlitePrefsBackend> store(new SqlitePrefsBackend(path));
   std::string reason;
   Outcome outcome = store->Connect(&reason);
@@ -99,13 +233,18 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& 
     if (why) *why = "the save is damaged (" + reason + ") and " + moveWhy;
     return nullptr;
   }
+  store->movedAside_ = aside;
+  if (!backupDir.empty() && store->RestoreFrom(backupDir)) {
+    Log::Error("save store " + path + " could not be read (" + reason + "); moved it to " + aside +
+               " and restored the backup " + store->restoredFrom_);
+    return store;
+  }
   std::string freshWhy;
   if (store->Connect(&freshWhy) != Outcome::Ok) {
     if (why) *why = "the save was damaged (" + reason + "; moved to " + aside +
                     ") and a fresh one cannot be created: " + freshWhy;
     return nullptr;
   }
-  store->movedAside_ = aside;
   Log::Error("save store " + path + " could not be read (" + reason + "); moved it to " + aside +
              " and started a fresh save");
   return store;
@@ -177,6 +316,7 @@ SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
+      {&deleteAll_, "DELETE FROM prefs"},
   };
   auto prepare = [&] {
     for (const Prepared& p : statements) {
@@ -233,7 +373,7 @@ SqlitePrefsBackend::Outcome SqlitePrefsBackend::Connect(std::string* why) {
 }
 
 void SqlitePrefsBackend::Disconnect() {
-  for (sqlite3_stmt** s : {&selectAll_, &upsert_, &begin_, &commit_, &rollback_}) {
+  for (sqlite3_stmt** s : {&selectAll_, &upsert_, &begin_, &commit_, &rollback_, &deleteAll_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -319,27 +459,30 @@ bool SqlitePrefsBackend::Flush() {
   return false;
 }
 
+void SqlitePrefsBackend::Bind(const std::string& key, const PrefValue& value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+  if (const int32_t* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(upsert_, 2, kInt);
+    sqlite3_bind_int64(upsert_, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    uint32_t bits;
+    std::memcpy(&bits, f, sizeof bits);
+    sqlite3_bind_int(upsert_, 2, kFloat);
+    sqlite3_bind_int64(upsert_, 3, sqlite3_int64(bits));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_int(upsert_, 2, kText);
+    sqlite3_bind_text(upsert_, 3, text.data(), int(text.size()), SQLITE_STATIC);
+  }
+}
+
 bool SqlitePrefsBackend::Commit(const WriterThread::Batch& changes, std::string* why) {
   if (changes.empty()) return true;
   Prefs::BeforeCommit();
   const char* step = "begin";
   bool ok = Exec(begin_);
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
-    const std::string& key = it->first;
-    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    if (const int32_t* i = std::get_if<int32_t>(&it->second)) {
-      sqlite3_bind_int(upsert_, 2, kInt);
-      sqlite3_bind_int64(upsert_, 3, *i);
-    } else if (const float* f = std::get_if<float>(&it->second)) {
-      uint32_t bits;
-      std::memcpy(&bits, f, sizeof bits);
-      sqlite3_bind_int(upsert_, 2, kFloat);
-      sqlite3_bind_int64(upsert_, 3, sqlite3_int64(bits));
-    } else {
-      const std::string& text = std::get<std::string>(it->second);
-      sqlite3_bind_int(upsert_, 2, kText);
-      sqlite3_bind_text(upsert_, 3, text.data(), int(text.size()), SQLITE_STATIC);
-    }
+    Bind(it->first, it->second);
     step = "write";
     ok = Exec(upsert_);
   }
@@ -351,6 +494,99 @@ bool SqlitePrefsBackend::Commit(const WriterThread::Batch& changes, std::string*
   if (ok) return true;
   *why = std::string(step) + " failed: " + sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
+  return false;
+}
+
+bool SqlitePrefsBackend::ReplaceAll(const std::map<std::string, PrefValue>& values, std::string* why) {
+  if (!db_) {
+    *why = "the save is not open";
+    return false;
+  }
+  if (writer_ && !writer_->Flush(why)) return false;  // the connection is ours once it is idle
+  const char* step = "begin";
+  bool ok = Exec(begin_);
+  if (ok) {
+    step = "clear";
+    ok = Exec(deleteAll_);
+  }
+  for (auto it = values.begin(); ok && it != values.end(); ++it) {
+    Bind(it->first, it->second);
+    step = "write";
+    ok = Exec(upsert_);
+  }
+  sqlite3_clear_bindings(upsert_);
+  if (ok) {
+    // The kill hook strikes here with the old rows deleted and the new ones written, all of it
+    // uncommitted: the hardest moment for the one-step promise.
+    Prefs::BeforeCommit();
+    step = "commit";
+    ok = Exec(commit_);
+  }
+  if (ok) return true;
+  *why = std::string(step) + " failed: " + sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
+  return false;
+}
+
+bool SqlitePrefsBackend::TakeBackups(const std::string& backupDir, std::string* why) {
+  if (!db_) {
+    *why = "the save is not open";
+    return false;
+  }
+  if (writer_ && !writer_->Flush(why)) return false;
+  sqlite3_stmt* any = nullptr;
+  bool empty = true;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM prefs LIMIT 1", -1, &any, nullptr) == SQLITE_OK)
+    empty = sqlite3_step(any) != SQLITE_ROW;
+  sqlite3_finalize(any);
+  if (empty) return true;  // a new player: nothing worth keeping, and older copies stay
+
+  std::error_code ec;
+  std::filesystem::create_directories(backupDir, ec);
+  if (ec) {
+    *why = "cannot create " + backupDir + ": " + ec.message();
+    return false;
+  }
+  // Copies a killed game was still writing.
+  for (const auto& e : std::filesystem::directory_iterator(backupDir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("lifter-", 0) == 0 && name.find(".db.tmp") != std::string::npos) RemoveWithCompanions(e.path().string());
+  }
+  const std::string stamp = UtcStamp();
+  if (!CopyDatabase(db_, FreeName(backupDir, "lifter-" + stamp), why)) return false;
+  bool haveToday = false;
+  for (const BackupName& b : ListBackups(backupDir))
+    haveToday = haveToday || (b.day && b.stamp.compare(0, 8, stamp, 0, 8) == 0);
+  if (!haveToday && !CopyDatabase(db_, FreeName(backupDir, "lifter-day-" + stamp), why)) return false;
+
+  int launches = 0, days = 0;
+  for (const BackupName& b : ListBackups(backupDir))
+    if (b.day ? ++days > kKeepDays : ++launches > kKeepLaunches) RemoveWithCompanions(b.path);
+  return true;
+}
+
+bool SqlitePrefsBackend::RestoreFrom(const std::string& backupDir) {
+  for (const BackupName& b : ListBackups(backupDir)) {
+    std::string why;
+    if (!Intact(b.path, &why)) {
+      Log::Warning("save store: the backup " + b.path + " cannot be used (" + why + "); trying an older one");
+      continue;
+    }
+    sqlite3* src = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(b.path.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+      copied = CopyDatabase(src, path_, &why);
+    else
+      why = src ? sqlite3_errmsg(src) : "cannot open it";
+    sqlite3_close(src);
+    if (copied && Connect(&why) == Outcome::Ok) {
+      restoredFrom_ = b.path;
+      return true;
+    }
+    Disconnect();
+    RemoveWithCompanions(path_);
+    Log::Warning("save store: the backup " + b.path + " cannot be used (" + why + "); trying an older one");
+  }
   return false;
 }
 

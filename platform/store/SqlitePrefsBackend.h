@@ -10,9 +10,15 @@
 // whole. A batch is durable (it survives a killed process and a power cut) once Flush has
 // returned, and otherwise about one commit after the Nudge that follows its Write; closing the
 // store commits everything queued.
+//
+// Backups: TakeBackups copies the save (the SQLite backup API, a consistent snapshot) into a
+// folder as lifter-<UTC stamp>.db, and as lifter-day-<stamp>.db for the first of each UTC day,
+// keeping the newest kKeepLaunches and kKeepDays of each. A save found damaged at open is
+// restored from the newest backup that passes an integrity check, when a backup folder is given.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Prefs.h"
 #include "platform/store/WriterThread.h"
@@ -31,13 +37,21 @@ class SqlitePrefsBackend final : public PrefsBackend {
   // fresh store is started; that writes one error line to the log.
   // Returns null and sets *why when no store can be kept at `path` at all (directory missing or
   // not writable, file locked); nothing is logged then, the caller decides what to say.
-  static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path, std::string* why);
+  // With `backupDir`, a damaged save moved aside is replaced by the newest backup there that
+  // passes an integrity check and opens as a save (older ones are tried in turn, each one
+  // skipped with a warning); the log's error line names the backup. A fresh store is started
+  // only when none does.
+  static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path, std::string* why,
+                                                  const std::string& backupDir = "");
   ~SqlitePrefsBackend() override;
 
   std::map<std::string, PrefValue> LoadAll() override;
   bool Write(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
   void Nudge() override;
   bool Flush() override;
+  // One transaction: every row deleted and `values` written, on this thread once the writer is
+  // idle (a rare, player-confirmed step, so it may wait for the disk).
+  bool ReplaceAll(const std::map<std::string, PrefValue>& values, std::string* why) override;
   const char* Name() const override { return name_.c_str(); }
   // Transactions committed so far (one holds every batch that was queued at its start).
   uint64_t Commits() const { return writer_ ? writer_->commits() : 0; }
@@ -50,6 +64,20 @@ class SqlitePrefsBackend final : public PrefsBackend {
   const std::string& Path() const { return path_; }
   // Where a damaged file found at open was moved; empty when none was.
   const std::string& MovedAsidePath() const { return movedAside_; }
+  // The backup the save was restored from at open; empty when none was.
+  const std::string& RestoredFrom() const { return restoredFrom_; }
+
+  static constexpr int kKeepLaunches = 3;
+  static constexpr int kKeepDays = 3;
+  // Copies the save as it is now into `backupDir` (created when missing), then deletes the
+  // backups beyond the newest kKeepLaunches launch copies and kKeepDays day copies. A save with
+  // nothing in it is not copied. Each copy is written under a temporary name and renamed once
+  // it is whole and synced, so a kill never leaves half a backup. False, with *why, when a copy
+  // could not be made (the save itself is untouched).
+  bool TakeBackups(const std::string& backupDir, std::string* why);
+  // The backups in `backupDir`, newest first (a launch copy before the day copy of the same
+  // moment).
+  static std::vector<std::string> Backups(const std::string& backupDir);
 
  private:
   enum class Outcome { Ok, Damaged, Failed };
@@ -57,18 +85,22 @@ class SqlitePrefsBackend final : public PrefsBackend {
   Outcome Connect(std::string* why);
   void Disconnect();
   bool Exec(sqlite3_stmt* stmt);
+  void Bind(const std::string& key, const PrefValue& value);
+  bool RestoreFrom(const std::string& backupDir);
   // One transaction, on the writer thread.
   bool Commit(const WriterThread::Batch& batch, std::string* why);
 
   std::string path_;
   std::string name_;
   std::string movedAside_;
+  std::string restoredFrom_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
   // Started by the first Write; the connection is the writer's from then on, except while it
   // waits idle (LoadAll flushes first).
   std::unique_ptr<WriterThread> writer_;
