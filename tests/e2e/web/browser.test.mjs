@@ -7,7 +7,9 @@
 // Screenshots go to tests/e2e/out/. Any page error or console error not expected by a check
 // fails the run. Exit code 0 when every check passed; last line "web: N passed, M failed".
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const outDir = path.resolve(here, '../out');
@@ -608,6 +610,139 @@ try {
     await cmd(adsPage, 'click configPanel/CloseBtn');
   });
   await adsPhone.close();
+
+  // Installed to a phone's home screen: the manifest, then offline play from the service worker,
+  // and a new build taking over whole on the next load. On a copy of the build, so the update
+  // can be made (index.html changed, sw.js written again by the build's own script).
+  const installDir = fs.mkdtempSync(path.join(os.tmpdir(), 'lifter-web-'));
+  fs.cpSync(webDir, installDir, { recursive: true });
+  const installServer = await lib.serve(installDir);
+  const installPhone = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
+  });
+  const installPage = await installPhone.newPage();
+  watch.attach(installPage, 'installed');
+  // The first frame of a load that the worker may answer with a reload of its own.
+  const firstFrame = async (pg) => {
+    for (let i = 0; ; i++) {
+      try {
+        await pg.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+        return pg.evaluate(() => performance.getEntriesByName('lifter-first-frame')[0].startTime);
+      } catch (e) {
+        if (i >= 3 || !/context was destroyed|navigat/i.test(e.message)) throw e;
+      }
+    }
+  };
+  const workerCaches = (pg) => pg.evaluate(() => caches.keys());
+
+  await step('the web app manifest names the game, standalone and portrait, with its icons', async () => {
+    await load(installPage, installServer.url);
+    const firstVisit = await installPage.evaluate(() => performance.getEntriesByName('lifter-first-frame')[0].startTime);
+    console.log(`      first visit: first frame at ${firstVisit.toFixed(0)} ms`);
+    const manifest = await installPage.evaluate(async () => {
+      const href = document.querySelector('link[rel=manifest]').href;
+      const m = await (await fetch(href)).json();
+      const icons = [];
+      for (const icon of m.icons) {
+        const img = new Image();
+        img.src = new URL(icon.src, href).href;
+        await img.decode();
+        icons.push({ sizes: icon.sizes, type: icon.type, w: img.naturalWidth, h: img.naturalHeight });
+      }
+      return { ...m, icons };
+    });
+    check(manifest.name === 'Lifter', `name '${manifest.name}'`);
+    check(manifest.display === 'standalone' && manifest.orientation === 'portrait', `display ${manifest.display}, ${manifest.orientation}`);
+    check(/^#[0-9A-Fa-f]{6}$/.test(manifest.theme_color), `theme colour '${manifest.theme_color}'`);
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+      check(icon && icon.type === 'image/png' && icon.w === size && icon.h === size, `no ${size} px PNG icon (${JSON.stringify(manifest.icons)})`);
+    }
+  });
+
+  let offlineFirstFrameMs = 0;
+  await step('offline after the first visit: a reload starts the game from the worker, the save still there', async () => {
+    await installPage.evaluate(() => navigator.serviceWorker.ready);
+    await installPage.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    check((await workerCaches(installPage)).length === 1, `caches ${await workerCaches(installPage)}`);
+    // A returning player with some power: past the first-launch panel, one lift.
+    const start = await centreOf(installPage, 'StartGameBtn');
+    await installPage.mouse.click(start.x, start.y);
+    await expectLift(installPage, async () => {
+      const at = await playPoint(installPage);
+      await installPage.mouse.click(at.x, at.y);
+    }, 'a click before going offline');
+    await cmd(installPage, 'setpref WebTestOffline string kept offline');
+    const stored = await lifterEntries(installPage);
+    // What the game fetches from the network (its remote settings) fails, as it would offline.
+    watch.expectPattern = /ERR_INTERNET_DISCONNECTED/;
+    const failedUrls = [];
+    installPage.on('requestfailed', (r) => failedUrls.push(r.url()));
+    await installPhone.setOffline(true);
+    const served = installServer.requests.length;
+    await installPage.reload();
+    offlineFirstFrameMs = await firstFrame(installPage);
+    check(installServer.requests.length === served, `offline, the server was asked for ${installServer.requests.slice(served).map((r) => r.path)}`);
+    check((await cmd(installPage, 'pref WebTestOffline')) === 'kept offline', 'the value set before going offline is gone');
+    const now = await lifterEntries(installPage);
+    for (const key of ['lifter:KEY_NAME', 'lifter:KEY_ITEM', 'lifter:KEY_MONEY', 'lifter:WebTestOffline'])
+      check(now[key] === stored[key], `${key} was ${stored[key]} before the offline reload, ${now[key]} after`);
+    check(BigInt(stored['lifter:KEY_POWER'].slice(2)) > 0n, `stored power ${stored['lifter:KEY_POWER']}`);
+    check(BigInt(now['lifter:KEY_POWER'].slice(2)) >= BigInt(stored['lifter:KEY_POWER'].slice(2)),
+      `stored power ${stored['lifter:KEY_POWER']} before the offline reload, ${now['lifter:KEY_POWER']} after`);
+    check(failedUrls.every((u) => u.endsWith('/remote-config.json')), `offline, these failed: ${failedUrls}`);
+    console.log(`      offline reload: first frame at ${offlineFirstFrameMs.toFixed(0)} ms`);
+    await installPhone.setOffline(false);
+  });
+
+  await step('a new build is taken whole on the next load after it was fetched, the old files dropped', async () => {
+    const before = await workerCaches(installPage);
+    // The new build: another page, and its worker written by the build's own script.
+    const indexFile = path.join(installDir, 'index.html');
+    const oldPage = fs.readFileSync(indexFile);
+    fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('<title>', '<meta name="lifter-build" content="2">\n<title>'));
+    const sw = spawnSync('cmake', [`-DWEB_DIR=${installDir}`, `-DTEMPLATE=${path.resolve(here, '../../../app/web/sw.js')}`,
+      '-DEXCLUDE=remote-config.json', '-P', path.resolve(here, '../../../app/web/ServiceWorker.cmake')], { encoding: 'utf8' });
+    check(sw.status === 0, `ServiceWorker.cmake: ${sw.stderr}`);
+    const build = () => installPage.evaluate(() => document.querySelector('meta[name=lifter-build]')?.content || '1');
+    // Half deployed: the new worker, the old page. That worker must not install.
+    const newPage = fs.readFileSync(indexFile);
+    fs.writeFileSync(indexFile, oldPage);
+    const attempt = await installPage.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      await reg.update();
+      const w = reg.installing || reg.waiting;
+      if (!w) return 'no new worker';
+      await new Promise((done) => {
+        const settled = () => (w.state === 'redundant' || w.state === 'installed') && done();
+        w.addEventListener('statechange', settled);
+        settled();
+      });
+      return w.state;
+    });
+    check(attempt === 'redundant', `a worker whose files are not all of its build ends ${attempt}`);
+    check((await workerCaches(installPage)).join() === before.join(), `caches after the refused set: ${await workerCaches(installPage)}`);
+    fs.writeFileSync(indexFile, newPage);
+    // This load still runs the old build whole, while the new one is fetched behind it.
+    await installPage.reload();
+    await firstFrame(installPage);
+    check((await build()) === '1', 'the load that found the new build already shows part of it');
+    const waiting = () => installPage.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+    for (let i = 0; i < 150 && !(await waiting()); i++) await installPage.waitForTimeout(200);
+    check(await waiting(), 'the new build was not fetched');
+    check((await workerCaches(installPage)).length === 2, `caches while the new build waits: ${await workerCaches(installPage)}`);
+    // The next load is the new build's.
+    await installPage.reload();
+    await firstFrame(installPage);
+    check((await build()) === '2', 'the next load still shows the old page');
+    const after = await workerCaches(installPage);
+    check(after.length === 1 && after[0] !== before[0], `caches ${before} -> ${after}`);
+    check((await cmd(installPage, 'pref WebTestOffline')) === 'kept offline', 'the save is gone after the update');
+  });
+  watch.expectPattern = null;  // a fetch that failed offline may be reported late
+  await installPhone.close();
+  await installServer.close();
+  fs.rmSync(installDir, { recursive: true, force: true });
 
   // A browser that refuses site data (private mode, blocked cookies).
   const locked = await browser.newContext({ viewport: { width: 540, height: 960 } });
