@@ -17,6 +17,7 @@
 #include "core/GameplayManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
+#include "engine/Clipboard.h"
 #include "engine/Links.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -75,6 +76,18 @@ EM_JS(void, lifter_page_safe_area, (float* out), {
 
 // Set by the page when another tab of the game holds the save (see index.html).
 EM_JS(int, lifter_page_save_in_other_tab, (), { return Module["lifterSaveInOtherTab"] ? 1 : 0; });
+
+// The save code to the system clipboard; true when the browser has the API (it may still refuse,
+// later, without the page in focus: the code stays in its field either way).
+EM_JS(int, lifter_page_copy, (const char* text), {
+  try {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function (e) { console.warn("lifter: clipboard refused: " + e); });
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
 
 void OpenStore() {
   std::string why;
@@ -143,6 +156,7 @@ bool WebGame::Start(std::string* error) {
   static ServicePlatforms* services = new ServicePlatforms({"", /*onScreen=*/true});  // as long as the page
   services_ = services;
   engine::Links::Use(&OpenUrl);  // a new tab, with no handle back to the game's
+  engine::Clipboard::Use([](const std::string& text) { return lifter_page_copy(text.c_str()) != 0; });
   NotificationService::Use(std::make_shared<WebNotifications>());
   if (std::unique_ptr<OpenALAudioDevice> device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
   if (!CreateContext(error)) {

@@ -1,8 +1,8 @@
 // The saves the game may find when it starts: damaged, foreign, half-gone or out of reach, one
 // row each. The real game (`lifter --headless --data-dir`) is started on each and the row says
-// what it must do: keep the save, move it aside and start afresh, run on memory, or refuse to run
-// beside another game. Checked for every row: the exit code, the log line, where the old bytes
-// went (kept in place, moved aside byte for byte, or left untouched), that the game plays, and
+// what it must do: keep the save, move it aside and start afresh (or from the newest sound
+// backup), run on memory, or refuse to run beside another game. Checked for every row: the exit
+// code, the log line, where the old bytes went (kept in place, moved aside byte for byte, or left untouched), that the game plays, and
 // whether that play is still there at the next launch.
 //
 // The tests run as root in CI, which file permissions do not stop: there the game runs as the
@@ -86,7 +86,7 @@ void SaveWithWal(const fs::path& dir) {
   ASSERT_TRUE(fs::exists(dir / "lifter.db-wal"));
 }
 
-enum class Outcome { Kept, MovedAside, Memory, Refused };
+enum class Outcome { Kept, MovedAside, Restored, Memory, Refused };
 
 struct Case {
   const char* name;
@@ -200,6 +200,22 @@ const Case kCases[] = {
        WriteFile(dir / "lifter.db", bytes.substr(0, bytes.size() / 2));
        return dir;
      }, Outcome::MovedAside, "<absent>"},
+    {"random bytes, with backups of earlier launches (the newest damaged too)", [](const fs::path& dir) {
+       ClosedSave(dir / "lifter.db");
+       {
+         std::string why;
+         auto store = engine::SqlitePrefsBackend::Open((dir / "lifter.db").string(), &why);
+         EXPECT_TRUE(store && store->TakeBackups((dir / "backups").string(), &why)) << why;
+       }
+       const fs::path sound = dir / "backups" / "lifter-20240309T120000Z.db";
+       const std::vector<std::string> taken = engine::SqlitePrefsBackend::Backups((dir / "backups").string());
+       EXPECT_EQ(taken.size(), 2u);  // the launch's copy and the day's
+       fs::rename(taken.at(0), sound);
+       fs::remove(taken.at(1));
+       WriteFile(dir / "backups" / "lifter-20240310T010000Z.db", RandomBytes(8192, 5));
+       WriteFile(dir / "lifter.db", RandomBytes(16384, 6));
+       return dir;
+     }, Outcome::Restored, "777"},
     {"another program's SQLite file", [](const fs::path& dir) {
        Sql(dir / "lifter.db", "CREATE TABLE contacts(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO contacts VALUES(1, 'x');");
        return dir;
@@ -312,7 +328,8 @@ TEST_F(DamagedSavesTest, EachSaveIsKeptMovedAsideOrPlayedOnMemoryAndSaysSo) {
     std::vector<std::string> errors;
     for (const std::string& l : log)
       if (l.rfind("[error] ", 0) == 0 || l.rfind("[warning] ", 0) == 0) errors.push_back(l);
-    EXPECT_EQ(powerAtStart, c.outcome == Outcome::Kept ? c.powerAtStart : "<absent>");
+    const bool keepsPower = c.outcome == Outcome::Kept || c.outcome == Outcome::Restored;
+    EXPECT_EQ(powerAtStart, keepsPower ? c.powerAtStart : "<absent>");
     ASSERT_NE(powerPlayed, "<absent>") << "no lift";
     EXPECT_GT(std::stoull(powerPlayed), powerAtStart == "<absent>" ? 0 : std::stoull(powerAtStart)) << "no lift";
 
@@ -327,6 +344,21 @@ TEST_F(DamagedSavesTest, EachSaveIsKeptMovedAsideOrPlayedOnMemoryAndSaysSo) {
         EXPECT_NE(errors[0].find("moved it to " + aside + " and started a fresh save"), std::string::npos) << errors[0];
         EXPECT_TRUE(ReadFile(aside) == dbBytes) << "the old bytes were not kept as they were";
         EXPECT_TRUE(ReadFile(aside + "-wal") == walBytes) << "the old WAL was not kept as it was";
+        break;
+      }
+      case Outcome::Restored: {
+        // A warning for the damaged backup passed over, then the one error line.
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("the backup " + (dataDir / "backups" / "lifter-20240310T010000Z.db").string() +
+                                 " cannot be used"),
+                  std::string::npos)
+            << errors[0];
+        const std::string aside = db.string() + ".corrupt-20240310T064956Z";
+        EXPECT_NE(errors[1].find("moved it to " + aside + " and restored the backup " +
+                                 (dataDir / "backups" / "lifter-20240309T120000Z.db").string()),
+                  std::string::npos)
+            << errors[1];
+        EXPECT_TRUE(ReadFile(aside) == dbBytes) << "the old bytes were not kept as they were";
         break;
       }
       case Outcome::Memory: {
