@@ -3,6 +3,7 @@
 // moves the few elements whose place depends on the screen's shape, insets the screen's groups
 // by the safe area, and keeps every text at a legible size.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/scene/AdOverlay.h"
@@ -34,6 +35,7 @@ constexpr float kSheetTop = 870;
 constexpr float kReadoutsRoom = 500;
 constexpr float kBannerRoom = kAdBannerHeight + 70;  // landscape: the banner strip and a margin
 constexpr float kLandscapeReadouts = 440;
+constexpr float kCompactCards = 30;  // text floors above this compact the dumbbell cards
 
 }  // namespace
 
@@ -113,6 +115,23 @@ class HomeLayoutAdapter : public engine::Component {
   };
   int slotOf[kCount];
 
+  // The dumbbell cards' contents and the side buttons' captions, put back as built before each
+  // arrangement: on small screens, where the text floor makes the names big, the picture gives
+  // way to them.
+  std::vector<Slot> cardParts;
+  void TrackCard(engine::Object* card) {
+    if (!card) return;
+    for (const auto& child : card->children()) {
+      std::vector<engine::RectTransform*> rts;
+      child->GetComponentsInChildren(rts, true);
+      for (engine::RectTransform* rt : rts) cardParts.push_back({rt, Placement::Of(*rt)});
+    }
+  }
+
+  void TrackPart(engine::Object* o) {
+    if (auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr) cardParts.push_back({rt, Placement::Of(*rt)});
+  }
+
   void Track(Id id, engine::Object* o) {
     slotOf[id] = -1;
     auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
@@ -160,6 +179,9 @@ class HomeLayoutAdapter : public engine::Component {
       sheet->anchoredPosition = {(f.safe.z - f.safe.x) * 0.5f, -64.0f - f.safe.y};
       sheet->sizeDelta = {f.safe.x + f.safe.z, sheet->sizeDelta.y + f.safe.y};
     }
+    for (Slot& s : cardParts)
+      if (s.rt) s.portrait.ApplyTo(*s.rt);
+    if (f.textFloor > kCompactCards) CompactCards();
     if (f.landscape) ArrangeLandscape();
     // Where the text floor outgrows the current card's captions, they grow with it: "per lift"
     // downwards, into the room left over the gauge, whose caption rides on the gauge itself.
@@ -177,15 +199,33 @@ class HomeLayoutAdapter : public engine::Component {
     Put(NowCard, At(kBottomRight, kBottomRight, {-24 - 504 - 24, kAdBannerHeight + 20}, Size(NowCard)));
     Put(Sell, At(kBottomRight, kMiddle, {mid - 60, 685}, Size(Sell)));
     Put(FiveSell, At(kBottomRight, kMiddle, {mid + 340, 685}, Size(FiveSell)));
-    // Six side buttons in one row over the sell row, captions under them.
-    const float pitch = 175, first = -column + (column - 5 * pitch) / 2, row = 1250;
+    // The six side buttons over the sell row, captions under them: one row, or two rows of
+    // three where the text floor makes the captions wide (a small landscape phone).
+    const bool twoRows = f.textFloor > kCompactCards;
+    const int perRow = twoRows ? 3 : 6;
+    const float pitch = column / float(perRow + 0.25f);
+    const float first = -column + (column - float(perRow - 1) * pitch) / 2;
+    const float row = 1130, rowGap = 290;
     const Id order[] = {Bag, Upgrade, Duel, Auto, Gain, Hand};
-    for (int i = 0; i < 6; ++i) Put(order[i], At(kBottomRight, kMiddle, {first + pitch * float(i), row}, Size(order[i])));
-    Put(DuelFake, At(kBottomRight, kMiddle, {first + pitch * 2, row}, Size(DuelFake)));
+    auto spot = [&](int i) {
+      // The boosts, unlocked later, take the upper row.
+      return glm::vec2(first + pitch * float(i % perRow), row + (twoRows && i >= 3 ? rowGap : 0.0f));
+    };
+    for (int i = 0; i < 6; ++i) {
+      Put(order[i], At(kBottomRight, kMiddle, spot(i), Size(order[i])));
+      if (engine::RectTransform* rt = Rt(order[i]))
+        if (auto* caption = rt->object()->FindChild("Caption"))
+          caption->GetComponent<engine::RectTransform>()->sizeDelta.x = pitch - 10;
+    }
+    Put(DuelFake, At(kBottomRight, kMiddle, spot(2), Size(DuelFake)));
+    if (engine::RectTransform* rt = Rt(DuelFake))
+      if (auto* caption = rt->object()->FindChild("Caption")) caption->GetComponent<engine::RectTransform>()->sizeDelta.x = pitch - 10;
     Put(SellHalo, At(kBottomRight, kMiddle, {mid - 60, 685}, Size(SellHalo)));
     Put(SellBubble, At(kBottomRight, kMiddle, {mid - 60, 870}, Size(SellBubble)));
-    Put(DuelHalo, At(kBottomRight, kMiddle, {first + pitch * 2, row}, Size(DuelHalo)));
-    Put(DuelBubble, At(kBottomRight, kMiddle, {first + pitch * 2, row + 210}, Size(DuelBubble)));
+    Put(DuelHalo, At(kBottomRight, kMiddle, spot(2), Size(DuelHalo)));
+    // Under the duel button, over the sell row (the sell hint, there too, is over long before).
+    const glm::vec2 bubble = Size(DuelBubble);
+    Put(DuelBubble, At(kBottomRight, kMiddle, {std::min(spot(2).x, -bubble.x / 2 - 20), spot(2).y - 240}, bubble));
 
     // The read-outs head the column, beside the settings button.
     Put(PowerPill, At(kTopRight, {0.0f, 1.0f}, {-column + 20, -40}, Size(PowerPill)));
@@ -205,6 +245,28 @@ class HomeLayoutAdapter : public engine::Component {
     Put(Boy, At(kTopRight, {0.5f, 1.0f}, {mid - 185, -320}, Size(Boy)));
     Put(Girl, At(kTopRight, {0.5f, 1.0f}, {mid + 185, -320}, Size(Girl)));
     Put(NameCard, At(kBottomRight, {0.5f, 0.0f}, {mid, 170}, Size(NameCard)));
+  }
+
+  // The picture well 160 -> 120 units; what stood right of it moves left by the difference and
+  // the names take the room.
+  void CompactCards() {
+    constexpr float kGain = 44;
+    for (Slot& s : cardParts) {
+      engine::RectTransform* rt = s.rt.get();
+      if (!rt) continue;
+      const std::string& name = rt->object()->name;
+      const bool inWell = rt->object()->parent() && rt->object()->parent()->name.ends_with("Well");
+      if (name.ends_with("Header")) {
+        rt->sizeDelta.x = 490;  // the card's width, less its rounded corners
+      } else if (name.ends_with("Well")) {
+        rt->sizeDelta = {120, 120};
+      } else if (inWell) {
+        rt->sizeDelta = {100, 100};
+      } else if (rt->anchorMin == glm::vec2(0.0f, 1.0f) && rt->anchoredPosition.x >= 200) {
+        rt->anchoredPosition.x -= kGain;
+        if (name.ends_with("Name")) rt->sizeDelta.x += kGain;
+      }
+    }
   }
 
   glm::vec2 Size(Id id) const { return slotOf[id] >= 0 ? slots[std::size_t(slotOf[id])].portrait.size : glm::vec2(0); }
@@ -256,6 +318,11 @@ void AddLayoutAdapter(engine::Object* canvas, PanelHome& home) {
   a->firstPanel = home.FirstPanel.get();
   engine::Object* normal = home.normalUI.get();
   engine::Object* first = home.FirstPanel.get();
+  for (const char* card : {"NowItemCard", "NextItem", "NextItemMax"}) a->TrackCard(ChildOf(normal, card));
+  for (engine::Object* side : {ObjectOf(home.ShowBagPanel.get()), ObjectOf(home.ShowUpgradePanel.get()), ObjectOf(home.PVPBtn.get()),
+                               home.PVPBtnFake.get(), ObjectOf(home.AutoclickBoots.get()), ObjectOf(home.DoubleGainBtn.get()),
+                               ObjectOf(home.DoubleHandBtn.get())})
+    a->TrackPart(ChildOf(side, "Caption"));
   a->Track(A::Sheet, ChildOf(normal, "BottomSheet"));
   a->Track(A::NowCard, ChildOf(normal, "NowItemCard"));
   a->Track(A::Sell, ObjectOf(home.BtnSell.get()));

@@ -142,6 +142,19 @@ def rect(game, name):
     return x, y, w, h
 
 
+def first_launch_clear(game, size):
+    """The first-launch cards (widget rects) never cover a preview figure (its projected
+    bounds), and both figures stay in the window."""
+    W, H = (int(v) for v in size.split("x"))
+    for figure in ("createAccPrefabMale", "createAccPrefabFemale"):
+        fx, fy, fw, fh = (float(v) for v in game.one(f"bounds {figure}").split())
+        check(fx >= 0 and fy >= 0 and fx + fw <= W and fy + fh <= H, f"{size}: {figure} stays in the window")
+        for card in ("TitleCard", "Gender1", "Gender2", "NameCard"):
+            cx, cy, cw, ch = rect(game, card)
+            apart = cx + cw <= fx or fx + fw <= cx or cy + ch <= fy or fy + fh <= cy
+            check(apart, f"{size}: {card} leaves {figure} clear")
+
+
 def click_widget(game, pointer, name):
     x, y, w, h = rect(game, name)
     pointer.click(x + w / 2, y + h / 2)
@@ -325,6 +338,14 @@ def main():
     display = Display()
     game = None
     try:
+        # Tall phones' shapes (19.5:9, 20:9) in a window of their own, each on a fresh save.
+        for size in ("432x936", "432x960"):
+            tall = Game(args.binary, display.name, os.path.join(work, "tall-" + size), os.path.join(out, f"tall-{size}.log"),
+                        extra=["--size", size])
+            tall.ask("frames 10")
+            first_launch_clear(tall, size)
+            screenshot(tall, out, f"first-launch-{size}.png")
+            tall.quit()
         game = Game(args.binary, display.name, os.path.join(work, "data"), os.path.join(out, "game.log"))
         pointer = Pointer(display.name)
 
@@ -334,6 +355,7 @@ def main():
         check(name.startswith("Player_1") and len(name) == 12, f"a generated name is offered ({name})")
         first = screenshot(game, out, "first-launch.png")
         check(distinct_colours(first) > 300, "the first-launch frame is not blank")
+        first_launch_clear(game, "540x960")
 
         click_widget(game, pointer, "Gender2")
         check(settle(game, "pref KEY_SEX", "1") == "1", "clicking the girl picks the female body")
