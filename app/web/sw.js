@@ -16,23 +16,26 @@ function hex(buffer) {
   }).join('');
 }
 
-function fetchChecked(entry) {
+// The file as this build made it: what the page has just downloaded usually sits in the HTTP
+// cache; a copy there from another build is fetched again past it.
+function fetchChecked(entry, cacheMode) {
   var url = new URL(entry[0], self.registration.scope).href;
-  // Past the HTTP cache: a file it kept from an older build would fail the hash anyway.
-  return fetch(url, { cache: 'no-cache' }).then(function (response) {
+  cacheMode = cacheMode || 'default';
+  return fetch(url, { cache: cacheMode }).then(function (response) {
     if (!response.ok) throw new Error(entry[0] + ': HTTP ' + response.status);
     return response.clone().arrayBuffer().then(function (body) {
       return crypto.subtle.digest('SHA-256', body);
     }).then(function (digest) {
+      if (hex(digest) === entry[1]) return [url, response];
+      if (cacheMode !== 'reload') return fetchChecked(entry, 'reload');
       // The server already has another build's file: this set cannot be completed.
-      if (hex(digest) !== entry[1]) throw new Error(entry[0] + ' is not the one of build ' + VERSION);
-      return [url, response];
+      throw new Error(entry[0] + ' is not the one of build ' + VERSION);
     });
   });
 }
 
 self.addEventListener('install', function (event) {
-  event.waitUntil(Promise.all(FILES.map(fetchChecked)).then(function (fetched) {
+  event.waitUntil(Promise.all(FILES.map(function (f) { return fetchChecked(f); })).then(function (fetched) {
     return caches.open(CACHE).then(function (cache) {
       return Promise.all(fetched.map(function (f) { return cache.put(f[0], f[1]); }));
     });
