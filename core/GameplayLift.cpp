@@ -47,10 +47,14 @@ void GameplayManager::Tap() {
   if (HomeScreenCalls* home = panelHome()) home->HideTapHint();
   const bool canLift = !panelHome() || panelHome()->CanLift();
   StartCoroutine(StartAFK());
-  if (canLift)
+  if (canLift) {
     StartCoroutine(Lift());
-  else
+  } else {
+    const bool leftHandFree = doubleHand && !isLeftLift;
     LeftLift();
+    if (!leftHandFree)
+      if (HomeScreenCalls* home = panelHome()) home->TapNotLifted();
+  }
 }
 
 engine::Routine GameplayManager::Lift() {

@@ -1,6 +1,7 @@
 #pragma once
 // What the game core asks of the home screen. The home screen (PanelHome) implements it; the
 // core holds it through GameplayManager::panelHome() and knows nothing else of the screen.
+#include <cstdint>
 #include <string>
 
 #include "engine/Routine.h"
@@ -15,6 +16,10 @@ class HomeScreenCalls {
   virtual void ActLift() = 0;
   // One floating gain label, exactly the text given.
   virtual void ShowText(const std::string& text) = 0;
+  // A sale has just paid: the money stored now, from `moneyBefore`. Shown, not stored.
+  virtual void ShowSale(uint64_t /*moneyBefore*/) {}
+  // A tap that lifted nothing because the gauge is still running.
+  virtual void TapNotLifted() {}
   // A returning player: offer the offline earnings and the day's gift.
   virtual void ShowOffline() = 0;
   // A new player: the first-launch setup.

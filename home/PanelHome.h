@@ -192,6 +192,24 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public Ad
   // Show one floating gain label, exactly the text given.
   void ShowText(const std::string& text) override;
 
+  // A sale's show: coins fly from the figure to the money read-out, which counts up from
+  // `moneyBefore` to the money stored (already there). Any other change of money stops the count.
+  void ShowSale(uint64_t moneyBefore) override;
+  engine::Routine CountUpMoney(uint64_t from, int run);
+  // A tap the running gauge turned away: the gauge flashes and nudges, with a soft tick.
+  void TapNotLifted() override;
+  engine::Routine NudgeGauge(int run);
+  // The coins of a sale (a particle system pulled to its target), made on first use.
+  engine::Template saleCoinsPrefab;
+  engine::Ref<engine::Object> saleCoins;
+  int moneyCountRun_ = 0;  // which money count-up is current; a newer one or a plain refresh stops it
+  int gaugeNudgeRun_ = 0;
+  double lastTickAt_ = -1.0;  // real time of the last turned-away tap's tick
+  glm::vec4 gaugeColor_{1.0f};  // the gauge fill's own colour, kept while it flashes
+  bool gaugeColorKnown_ = false;
+  // A floating gain label's size on the canvas for its text, at its resting scale.
+  static glm::vec2 GainLabelSize(const std::string& text, const engine::Object* entry);
+
   // Boost offer popups (also opened by a purchase and by the ad pacing).
   void ShowPopupAutoclick() override;
   void ShowPopupDoubleGain() override;

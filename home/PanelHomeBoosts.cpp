@@ -242,9 +242,11 @@ void PanelHome::OnSuperSell(bool rewarded) {
   // Money, score and the power reset land together, as in a plain sale.
   GameSave::Operation sale;
   const uint64_t paid = SaturatingMul(SaturatingMul(pow, WholePart(GameSave::PlayerMoneyMultiple())), kSuperSellFactor);
+  const uint64_t moneyBefore = GameSave::PlayerMoney();
   GameSave::AddMoney(paid);
   GameSave::Getscore(5);
   GameSave::PlayerPow(0);
+  ShowSale(moneyBefore);
 }
 
 // ---- Super lift -----------------------------------------------------------------------------

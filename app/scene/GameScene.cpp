@@ -259,12 +259,14 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
       return std::max(1.0f, CameraFraming::HeightShowingWidth(width, aspect * room, camRef->fieldOfView, f.pitchDegrees,
                                                               view.x, view.y) / f.figureHeight);
     }
-    if (!dueling()) return gmRef->scale;
+    if (!dueling()) return gmRef->ShownScale();
     const Span span = DuelSpan(*gmRef);
     const float wide = CameraFraming::HeightShowingWidth(span.width * kDuelMargin, aspect, camRef->fieldOfView,
                                                          f.pitchDegrees, kDuelBand.x, kDuelBand.y);
     return std::max(span.tallest, wide / f.figureHeight);
   };
+  // A sale's shrink is itself smooth: the camera comes in with the body, frame by frame.
+  framing->followsAtOnce = [gmRef, dueling] { return gmRef && gmRef->saleShrinking && !dueling(); };
   // The duel's read-outs sit lower than normal play's and its bottom cards are gone: the
   // fighters stand lower, their names under the duel timer. Elsewhere the layout says.
   framing->viewportBandProvider = [dueling, figureView]() -> glm::vec2 {

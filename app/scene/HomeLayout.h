@@ -31,6 +31,10 @@ void BuildUpgrades(engine::Object* parent, PanelHome& home);
 void BuildBag(engine::Object* parent, PanelHome& home);
 // The floating gain label: a rect with a big bold text child and the self-hiding animation.
 engine::Template FloatingTextTemplate();
+// The coins a sale sends from the figure to the money read-out (made on the first sale), and
+// the placing of the gains and the tap hint beside the figure.
+engine::Template SaleCoinsTemplate();
+void PlaceBesideFigure(PanelHome& home);
 
 // What the front-end knows of its screen besides the size: pixels per point (HiDPI, the
 // browser's device pixel ratio) and the edges a notch, rounded corners or system bars cover.

@@ -65,6 +65,7 @@ PanelHome* BuildHomeScreen(engine::Scene& scene, engine::Object* canvas) {
   engine::Object* floating = UiStyle::Rect(canvas, "popupContain", UiStyle::At{{0.5f, 0.0f}, {0, 1220}, {700, 500}, {0.5f, 0.5f}});
   home->popupContain = floating;
   home->textPrefab = HomeLayout::FloatingTextTemplate();
+  home->saleCoinsPrefab = HomeLayout::SaleCoinsTemplate();
 
   engine::Object* normal = UiStyle::Stretch(canvas, "normalUI");
   home->normalUI = normal;
@@ -83,5 +84,6 @@ PanelHome* BuildHomeScreen(engine::Scene& scene, engine::Object* canvas) {
 
   ApplyStartVisibility(*home);
   HomeLayout::AddLayoutAdapter(canvas, *home);
+  HomeLayout::PlaceBesideFigure(*home);
   return home;
 }

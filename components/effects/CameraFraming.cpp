@@ -52,7 +52,7 @@ void CameraFraming::LateUpdate() {
   float scale = bodyScaleProvider ? bodyScaleProvider() : 1.0f;
   if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
   const float wanted = std::log(std::max(figureHeight * scale, 1e-3f));
-  if (!tracking_) {
+  if (!tracking_ || (followsAtOnce && followsAtOnce())) {
     smoothedLogHeight_ = wanted;  // the first sight of a figure frames it at once
     tracking_ = true;
   } else {

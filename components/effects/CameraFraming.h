@@ -25,6 +25,10 @@ class CameraFraming : public engine::Component {
   // a screen that leaves the figure another band.
   std::function<glm::vec2()> viewportBandProvider;
   float followRate = 5.0f;      // per second; how quickly the distance catches up with the scale
+  // While this says so, the distance takes the scale given at once, without easing: that scale
+  // already moves smoothly (a body shrinking back), and easing it again would leave the camera
+  // behind, the figure a speck.
+  std::function<bool()> followsAtOnce;
   float minFarClip = 5000.0f;
 
   // The camera's horizontal distance from the figure and height above its feet that put a figure

@@ -101,6 +101,7 @@ TEST_F(PanelHomeStartupTest, ButtonsOfThisScreenAreWired) {
   home->BtnSell->Click();
   EXPECT_EQ(GameSave::PlayerPow(), 0u);
   EXPECT_EQ(GameSave::PlayerMoney(), 40u);
+  Run(2.0);  // the read-out counts up to the money stored
   EXPECT_EQ(home->Money->text, GameConstant::ConvertIntToString(40));
 }
 
