@@ -35,7 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps names them; what it only starts or loads at run time is recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "systemd")
+# Comeback reminders: systemd user timers that run notify-send.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "systemd, libnotify-bin")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
 
