@@ -7,9 +7,14 @@
 //                           writer thread's), one write a frame
 //   BM_LiftWritesToDurable  a lift's three stamped writes in one frame, from the first write
 //                           until all are on disk (goal: within the frame, 16.7 ms)
+//   BM_LaunchBackup         the copy a launch takes of a played save (SQLite's backup API,
+//                           synced, renamed, old copies pruned), all of it
+//   BM_LaunchBackupStart    of it, what the game's thread spends: the rest runs on a thread
+//                           of its own while play begins
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -200,6 +205,68 @@ void BM_PowRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GameSave::PlayerPow());
 }
 BENCHMARK(BM_PowRead)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A played save: the game's keys and an analytics buffer of a few failed events.
+void PlayedSave() {
+  GameSave::GetItemCarry(7);
+  GameSave::GetMaxItemCarry(9);
+  GameSave::GetPlayerName("Player_12204");
+  GameSave::PlayerPow(123456789012);
+  GameSave::PlayerMoney(98765432109);
+  GameSave::Getscore(31.5f);
+  for (int i = 0; i < 3; ++i) GameSave::PlayerLiftSpeedUpgrade(i);
+  engine::Prefs::SetString("FailedEvents", std::string(2000, 'e'));
+  engine::Prefs::Flush();
+}
+
+void BM_LaunchBackup(benchmark::State& state) {
+  TempSave save;
+  if (!TempSave::Store()) {
+    state.SkipWithError("no disk store");
+    return;
+  }
+  PlayedSave();
+  const std::string dir = "/tmp/lifter-bench-backups-" + std::to_string(::getpid());
+  for (auto _ : state) {
+    std::string why;
+    if (!TempSave::Store()->TakeBackups(dir, &why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_LaunchBackup)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LaunchBackupStart(benchmark::State& state) {
+  TempSave save;
+  if (!TempSave::Store()) {
+    state.SkipWithError("no disk store");
+    return;
+  }
+  PlayedSave();
+  const std::string dir = "/tmp/lifter-bench-backups-" + std::to_string(::getpid());
+  for (auto _ : state) {
+    std::string why;
+    const auto start = SteadyClock::now();
+    const bool ok = TempSave::Store()->StartBackups(dir, &why);
+    state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - start).count());
+    if (!ok) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    engine::Prefs::Flush();  // waits for the copy, untimed
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_LaunchBackupStart)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

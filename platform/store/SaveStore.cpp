@@ -73,8 +73,9 @@ std::string SaveStore::Open(const std::string& overrideDir) {
   const std::string backups = (std::filesystem::path(dir) / kBackupDir).string();
   std::unique_ptr<SqlitePrefsBackend> backend = SqlitePrefsBackend::Open(path, &why, backups);
   if (!backend) return FallBackToMemory(dir, why);
-  // The save as this launch found it, before any play: a restored save is its backup already.
-  if (backend->RestoredFrom().empty() && !backend->TakeBackups(backups, &why))
+  // The save as this launch found it, copied while play begins: a restored save is its backup
+  // already.
+  if (backend->RestoredFrom().empty() && !backend->StartBackups(backups, &why))
     Log::Warning("save store: no backup taken at this launch (" + why + "); the save itself is fine");
   Prefs::Use(std::move(backend));
   Log::Info("save store: " + path);

@@ -170,9 +170,14 @@ std::vector<BackupName> ListBackups(const std::string& dir) {
   return out;
 }
 
-// A name in `dir` no file has yet: "<base>.db", else "<base>-2.db", "-3"...
-std::string FreeName(const std::string& dir, const std::string& base) {
-  for (int n = 1;; ++n) {
+// A new backup's name in `dir`: "<base>.db", else "<base>-<n>.db" past every n of that name
+// already there, so the new copy sorts newest even when older ones of the same second are gone.
+std::string NextName(const std::string& dir, const std::string& base, const std::vector<BackupName>& existing,
+                     const std::string& stamp, bool day) {
+  int last = 0;
+  for (const BackupName& b : existing)
+    if (b.stamp == stamp && b.day == day) last = std::max(last, b.n);
+  for (int n = last + 1;; ++n) {
     const std::string name = (std::filesystem::path(dir) / (n == 1 ? base + ".db" : base + "-" + std::to_string(n) + ".db")).string();
     if (!Exists(name)) return name;
   }
@@ -212,6 +217,7 @@ SqlitePrefsBackend::SqlitePrefsBackend(std::string path)
     : path_(std::move(path)), name_("sqlite:" + path_) {}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() {
+  FinishBackups();
   writer_.reset();  // commits what is queued
   Disconnect();
 }
@@ -453,6 +459,7 @@ void SqlitePrefsBackend::Nudge() {
 }
 
 bool SqlitePrefsBackend::Flush() {
+  FinishBackups();  // a paused game may be ended: the launch's copy is whole first
   std::string why;
   if (!writer_ || writer_->Flush(&why)) return true;
   Log::Warning("save store " + path_ + ": " + why);
@@ -528,19 +535,21 @@ bool SqlitePrefsBackend::ReplaceAll(const std::map<std::string, PrefValue>& valu
   return false;
 }
 
-bool SqlitePrefsBackend::TakeBackups(const std::string& backupDir, std::string* why) {
-  if (!db_) {
-    *why = "the save is not open";
-    return false;
-  }
-  if (writer_ && !writer_->Flush(why)) return false;
+namespace {
+
+// Whether the connection's save has no rows; the read also pins its snapshot when a read
+// transaction is open.
+bool EmptySave(sqlite3* db) {
   sqlite3_stmt* any = nullptr;
   bool empty = true;
-  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM prefs LIMIT 1", -1, &any, nullptr) == SQLITE_OK)
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM prefs LIMIT 1", -1, &any, nullptr) == SQLITE_OK)
     empty = sqlite3_step(any) != SQLITE_ROW;
   sqlite3_finalize(any);
-  if (empty) return true;  // a new player: nothing worth keeping, and older copies stay
+  return empty;
+}
 
+// The launch's copy (and the day's) of `source` into `backupDir`, then the pruning.
+bool BackupInto(sqlite3* source, const std::string& backupDir, const std::string& stamp, std::string* why) {
   std::error_code ec;
   std::filesystem::create_directories(backupDir, ec);
   if (ec) {
@@ -552,17 +561,68 @@ bool SqlitePrefsBackend::TakeBackups(const std::string& backupDir, std::string* 
     const std::string name = e.path().filename().string();
     if (name.rfind("lifter-", 0) == 0 && name.find(".db.tmp") != std::string::npos) RemoveWithCompanions(e.path().string());
   }
-  const std::string stamp = UtcStamp();
-  if (!CopyDatabase(db_, FreeName(backupDir, "lifter-" + stamp), why)) return false;
+  const std::vector<BackupName> before = ListBackups(backupDir);
+  if (!CopyDatabase(source, NextName(backupDir, "lifter-" + stamp, before, stamp, false), why)) return false;
   bool haveToday = false;
-  for (const BackupName& b : ListBackups(backupDir))
-    haveToday = haveToday || (b.day && b.stamp.compare(0, 8, stamp, 0, 8) == 0);
-  if (!haveToday && !CopyDatabase(db_, FreeName(backupDir, "lifter-day-" + stamp), why)) return false;
+  for (const BackupName& b : before) haveToday = haveToday || (b.day && b.stamp.compare(0, 8, stamp, 0, 8) == 0);
+  if (!haveToday && !CopyDatabase(source, NextName(backupDir, "lifter-day-" + stamp, before, stamp, true), why))
+    return false;
 
   int launches = 0, days = 0;
   for (const BackupName& b : ListBackups(backupDir))
-    if (b.day ? ++days > kKeepDays : ++launches > kKeepLaunches) RemoveWithCompanions(b.path);
+    if (b.day ? ++days > SqlitePrefsBackend::kKeepDays : ++launches > SqlitePrefsBackend::kKeepLaunches)
+      RemoveWithCompanions(b.path);
   return true;
+}
+
+}  // namespace
+
+bool SqlitePrefsBackend::TakeBackups(const std::string& backupDir, std::string* why) {
+  if (!db_) {
+    *why = "the save is not open";
+    return false;
+  }
+  if (writer_ && !writer_->Flush(why)) return false;
+  if (EmptySave(db_)) return true;  // a new player: nothing worth keeping, and older copies stay
+  return BackupInto(db_, backupDir, UtcStamp(), why);
+}
+
+bool SqlitePrefsBackend::StartBackups(const std::string& backupDir, std::string* why) {
+  if (!db_) {
+    *why = "the save is not open";
+    return false;
+  }
+  if (writer_ && !writer_->Flush(why)) return false;
+  // A connection of the copy's own, its snapshot pinned here: the copy is the save as this
+  // moment has it, whatever the game commits while it is made.
+  sqlite3* source = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+      sqlite3_exec(source, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *why = std::string("cannot read the save for its copy: ") + (source ? sqlite3_errmsg(source) : "out of memory");
+    sqlite3_close(source);
+    return false;
+  }
+  if (EmptySave(source)) {
+    sqlite3_close(source);
+    return true;
+  }
+  const std::string stamp = UtcStamp();  // the game's clock is read on its own thread
+  backup_ = std::thread([this, source, backupDir, stamp] {
+    std::string failure;
+    BackupInto(source, backupDir, stamp, &failure);
+    sqlite3_exec(source, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(source);
+    backupFailure_ = std::move(failure);
+  });
+  return true;
+}
+
+void SqlitePrefsBackend::FinishBackups() {
+  if (!backup_.joinable()) return;
+  backup_.join();
+  if (!backupFailure_.empty())
+    Log::Warning("save store: no backup taken at this launch (" + backupFailure_ + "); the save itself is fine");
+  backupFailure_.clear();
 }
 
 bool SqlitePrefsBackend::RestoreFrom(const std::string& backupDir) {

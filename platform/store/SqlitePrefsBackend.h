@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Prefs.h"
@@ -75,6 +76,10 @@ class SqlitePrefsBackend final : public PrefsBackend {
   // it is whole and synced, so a kill never leaves half a backup. False, with *why, when a copy
   // could not be made (the save itself is untouched).
   bool TakeBackups(const std::string& backupDir, std::string* why);
+  // The same copy made on a thread of its own, from the save as it is at this call (the game
+  // may play meanwhile); Flush and closing wait for it, and a copy that failed is logged then
+  // as a warning. False, with *why, when the save cannot be read for it.
+  bool StartBackups(const std::string& backupDir, std::string* why);
   // The backups in `backupDir`, newest first (a launch copy before the day copy of the same
   // moment).
   static std::vector<std::string> Backups(const std::string& backupDir);
@@ -87,6 +92,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
   bool Exec(sqlite3_stmt* stmt);
   void Bind(const std::string& key, const PrefValue& value);
   bool RestoreFrom(const std::string& backupDir);
+  void FinishBackups();
   // One transaction, on the writer thread.
   bool Commit(const WriterThread::Batch& batch, std::string* why);
 
@@ -104,6 +110,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
   // Started by the first Write; the connection is the writer's from then on, except while it
   // waits idle (LoadAll flushes first).
   std::unique_ptr<WriterThread> writer_;
+  std::thread backup_;          // the launch's copy being made (StartBackups)
+  std::string backupFailure_;   // its failure, read once it has been joined
 };
 
 }  // namespace engine

@@ -126,6 +126,14 @@ TEST_F(SaveBackupsTest, KeepsTheLastThreeLaunchesAndTheLastThreeDays) {
     ASSERT_TRUE(day) << why;
     EXPECT_EQ(std::get<std::string>(day->LoadAll().at("KEY_POWER")), "4");
   }
+  // More launches within the same second: the newest copies are kept, never an older name
+  // taken again.
+  for (int i = 0; i < 3; ++i) Launch(++power);
+  const std::vector<std::string> names = BackupNames();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"lifter-20240314T080000Z-5.db", "lifter-20240314T080000Z-4.db",
+                                      "lifter-20240314T080000Z-3.db"}));
   // Nothing half-written or left over beside them.
   for (const auto& e : fs::directory_iterator(dir_ / "backups"))
     EXPECT_EQ(e.path().extension(), ".db") << e.path();
