@@ -29,6 +29,7 @@ struct Build {
   float lats;    // V-taper under the arms (0 = none)
   float trap;    // neck-to-shoulder slope (0 = none)
   float bicep;   // arm bulge (0 = none)
+  int abs;       // pads of the six-pack where the belly is bare (0 = none)
   bool wristbands, belt;
 };
 
@@ -36,13 +37,13 @@ struct Build {
 // the build grows because the rig's hip width (up to 1.9) widens it further.
 const Build kMale[kVariantCount] = {
     {0.24f, 0.44f, 0.25f, 0.34f, 0.34f, 0.12f, 0.095f, 0.085f, 0.105f, 0.15f, 0.11f, 0.10f, 1.00f,
-     0.00f, 0.00f, 0.00f, 0.00f, false, false},
+     0.00f, 0.00f, 0.00f, 0.00f, 0, false, false},
     {0.28f, 0.54f, 0.29f, 0.36f, 0.31f, 0.16f, 0.125f, 0.105f, 0.12f, 0.17f, 0.125f, 0.13f, 0.95f,
-     0.12f, 0.00f, 0.00f, 0.00f, true, false},
+     0.12f, 0.00f, 0.00f, 0.00f, 0, true, false},
     {0.35f, 0.68f, 0.35f, 0.41f, 0.28f, 0.22f, 0.165f, 0.135f, 0.14f, 0.20f, 0.14f, 0.17f, 0.88f,
-     0.16f, 0.72f, 0.15f, 0.10f, true, false},
+     0.16f, 0.72f, 0.15f, 0.10f, 4, true, false},
     {0.44f, 0.86f, 0.42f, 0.45f, 0.26f, 0.29f, 0.215f, 0.17f, 0.165f, 0.23f, 0.16f, 0.22f, 0.80f,
-     0.21f, 0.92f, 0.23f, 0.14f, true, true},
+     0.21f, 0.92f, 0.23f, 0.14f, 6, true, true},
 };
 
 Build FemaleOf(Build b) {
@@ -143,6 +144,12 @@ void BuildTorso(engine::Object* body, const Build& b, const Palette& p, Body typ
   // Bare skin where the top leaves it: the midriff under a crop top, the neckline, the sides.
   Part(body, "belly", Primitive::Sphere, {0, 1.12f, 0}, {b.waistW, 0.46f, b.chestD * 0.84f},
        female ? p.skin : p.top);
+  if (female && b.abs > 0)
+    // The six-pack on the bare midriff: two columns of pads, a shade darker than the skin.
+    for (int row = 0; row < b.abs / 2; ++row)
+      for (int side = -1; side <= 1; side += 2)
+        Part(body, "ab", Primitive::Sphere, {float(side) * b.waistW * 0.17f, 1.15f - 0.075f * float(row), b.chestD * 0.34f},
+             {b.waistW * 0.30f, 0.07f, 0.05f}, p.skin * glm::vec4(0.95f, 0.92f, 0.9f, 1.0f));
   Part(body, "upperChest", Primitive::Sphere, {0, 1.46f, 0.0f}, {b.chestW * 0.80f, 0.22f, b.chestD * 0.86f}, p.skin);
   if (b.lats > 0)
     // The V-taper: a cone from the armpits down to the waist.
@@ -153,15 +160,21 @@ void BuildTorso(engine::Object* body, const Build& b, const Palette& p, Body typ
     Part(body, "topBand", Primitive::Cylinder, {0, 1.22f, 0}, {b.chestW * 0.78f, 0.04f, b.chestD * 0.82f},
          p.topTrim);
   } else {
-    Part(body, "chest", Primitive::Sphere, {0, 1.33f, 0}, {b.chestW, 0.42f, b.chestD}, p.top);
-    if (b.pec > 0)
-      Part(body, "pecs", Primitive::Sphere, {0, 1.38f, b.chestD * 0.18f}, {b.chestW * 0.86f, b.pec * 1.5f, b.chestD * 0.7f},
-           p.top);
-    // A round emblem on the singlet.
-    Part(body, "emblem", Primitive::Cylinder, {0, 1.30f, b.chestD * 0.49f + b.pec * 0.2f}, {0.10f, 0.01f, 0.10f},
-         p.topTrim, AboutX(90));
-    Part(body, "emblemStar", Primitive::Cylinder, {0, 1.30f, b.chestD * 0.50f + b.pec * 0.2f + 0.004f},
-         {0.055f, 0.01f, 0.055f}, Rgb(1.0f, 0.80f, 0.15f), AboutX(90));
+    // A straight-sided, flat-fronted ribcage; the pecs on it are two wide plates from the
+    // breastbone out to the armpits with a straight lower edge, outer ends raised, meeting in a
+    // groove down the middle.
+    Part(body, "chest", Primitive::Capsule, {0, 1.31f, 0}, {b.chestW, 0.50f, b.chestD * 0.86f}, p.top);
+    const float pecDepth = 0.05f + b.pec * 0.45f;
+    for (int side = -1; side <= 1 && b.pec > 0; side += 2)
+      Part(body, side < 0 ? "pecR" : "pecL", Primitive::Capsule,
+           {float(side) * b.chestW * 0.215f, 1.40f, b.chestD * 0.43f - pecDepth * 0.3f},
+           {0.10f + b.pec * 0.55f, b.chestW * 0.40f, pecDepth}, p.top * glm::vec4(1.05f, 1.04f, 1.0f, 1.0f),
+           AboutZ(float(side) * 8.0f) * AlongX());
+    // A round emblem on the singlet, under the pecs.
+    const float front = b.chestD * 0.43f;
+    Part(body, "emblem", Primitive::Cylinder, {0, 1.25f, front}, {0.09f, 0.01f, 0.09f}, p.topTrim, AboutX(90));
+    Part(body, "emblemStar", Primitive::Cylinder, {0, 1.25f, front + 0.004f}, {0.05f, 0.01f, 0.05f},
+         Rgb(1.0f, 0.80f, 0.15f), AboutX(90));
   }
   if (b.trap > 0)
     Part(body, "traps", Primitive::Sphere, {0, 1.53f, -0.03f}, {b.trap * 2.8f + b.neck, b.trap * 0.9f, b.trap * 1.2f},

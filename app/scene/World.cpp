@@ -1,12 +1,16 @@
 #include "app/scene/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Camera.h"
+#include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -18,7 +22,7 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kGroundY = -0.30f;  // the grass; the stage top is at 0
+using world::kGroundY;
 
 vec4 Hex(uint32_t rgb) {
   return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, 1.0f};
@@ -68,13 +72,39 @@ engine::Object* Group(engine::Scene& scene, engine::Object* parent, const std::s
   return o;
 }
 
+// Lets `group` fade out as the camera's near plane reaches the sphere at `centre` (world space).
+void Fades(world::NearFade* fade, engine::Object* group, vec3 centre, float radius) {
+  std::vector<engine::MeshRenderer*> renderers;
+  group->GetComponentsInChildren(renderers, true);
+  fade->Add(std::move(renderers), centre, radius);
+}
+
+// The ground under everything: a thin disc (no side to show) out to the flat radius, which the
+// sky pass continues in the same colour. The patches on it are thin too, one above the other.
+constexpr uint32_t kGrass = 0x86CF5E;
+
+engine::Object* Decal(engine::Scene& scene, engine::Object* parent, const std::string& name, vec3 at, float width,
+                      float depth, float lift, uint32_t colour, float yaw = 0) {
+  return Prim(scene, parent, name, Primitive::Cylinder, {at.x, kGroundY + lift - 0.01f, at.z}, {width, 0.02f, depth},
+              Hex(colour), Yaw(yaw), 0.0f);
+}
+
 void Ground(engine::Scene& scene, engine::Object* world) {
-  // Wide enough that its rim lies beyond the fog even when the camera backs far off.
-  Prim(scene, world, "Grass", Primitive::Cylinder, {0, kGroundY - 0.5f, 0}, {80000, 1.0f, 80000}, Hex(0x86CF5E), {}, 0.0f);
-  Prim(scene, world, "Meadow", Primitive::Cylinder, {0, kGroundY - 0.47f, 0}, {70, 1.0f, 70}, Hex(0x97DB6A), {}, 0.0f);
-  Prim(scene, world, "GymFloor", Primitive::Cylinder, {0, kGroundY - 0.44f, 0}, {14, 1.0f, 14}, Hex(0xE9D8B4), {}, 0.1f);
-  // A path leading off towards the town.
-  Prim(scene, world, "Path", Primitive::Cube, {0, kGroundY + 0.02f, 40}, {3, 0.08f, 66}, Hex(0xE4CFA0), {}, 0.0f);
+  engine::Object* ground = Group(scene, world, "Ground", {0, 0, 0});
+  Decal(scene, ground, "Grass", {}, 2 * world::kFlatRadius - 20, 2 * world::kFlatRadius - 20, 0, kGrass);
+  Decal(scene, ground, "Meadow", {}, 70, 70, 0.01f, 0x97DB6A);
+  Decal(scene, ground, "GymFloor", {}, 14, 14, 0.02f, 0xE9D8B4);
+  // A path leading off towards the village.
+  Prim(scene, ground, "Path", Primitive::Cube, {0, kGroundY + 0.02f, 40}, {3, 0.05f, 66}, Hex(0xE4CFA0), {}, 0.0f);
+  // Lakes, woods and fields far out, so the land seen from high up is not one green.
+  Dice dice(3);
+  const uint32_t kinds[5] = {0x5AAEE6, 0x3E9A4C, 0xB4D66A, 0x9BCB5A, 0x4FA2DC};
+  for (int i = 0; i < 30; ++i) {
+    const float a = dice.Range(0, 2 * kPi), r = 500 + (world::kFlatRadius - 1400) * std::sqrt(dice.Unit());
+    const float size = dice.Range(260, 900);
+    Decal(scene, ground, "Patch", {r * std::sin(a), 0, r * std::cos(a)}, size, size * dice.Range(0.45f, 0.9f),
+          0.06f + 0.02f * float(i % 5), kinds[dice.Pick(5)], dice.Range(0, 180));
+  }
 }
 
 void Stage(engine::Scene& scene, engine::Object* world) {
@@ -150,7 +180,7 @@ void Fence(engine::Scene& scene, engine::Object* world) {
   }
 }
 
-void Tree(engine::Scene& scene, engine::Object* parent, vec3 at, float size, Dice& dice) {
+engine::Object* Tree(engine::Scene& scene, engine::Object* parent, vec3 at, float size, Dice& dice) {
   engine::Object* t = Group(scene, parent, "Tree", at, dice.Range(0, 360), size);
   const uint32_t leaves[4] = {0x3FAE5A, 0x5CC26D, 0x2E9E6B, 0x7BC96F};
   Prim(scene, t, "Trunk", Primitive::Cylinder, {0, 0.6f, 0}, {0.25f, 1.2f, 0.25f}, Hex(0x8B5A2B), {}, 0.1f);
@@ -162,9 +192,10 @@ void Tree(engine::Scene& scene, engine::Object* parent, vec3 at, float size, Dic
     Prim(scene, t, "Crown", Primitive::Sphere, {0, 1.8f, 0}, vec3(1.6f), c, {}, 0.15f);
     Prim(scene, t, "Crown2", Primitive::Sphere, {0.35f, 2.35f, 0.1f}, vec3(1.0f), c, {}, 0.15f);
   }
+  return t;
 }
 
-void Trees(engine::Scene& scene, engine::Object* world) {
+void Trees(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
   engine::Object* trees = Group(scene, world, "Trees", {0, kGroundY, 0});
   Dice dice(7);
   for (int i = 0; i < 34; ++i) {
@@ -172,11 +203,12 @@ void Trees(engine::Scene& scene, engine::Object* world) {
     const float r = dice.Range(14, 42);
     const vec3 p(r * std::sin(a), 0, r * std::cos(a));
     if (std::fabs(p.x) < 3.5f && p.z > 0) continue;  // keep the path clear
-    Tree(scene, trees, p, dice.Range(1.0f, 1.8f), dice);
+    const float size = dice.Range(1.0f, 1.8f);
+    Fades(fade, Tree(scene, trees, p, size, dice), p + vec3(0, kGroundY + 1.5f * size, 0), 1.8f * size);
   }
 }
 
-void House(engine::Scene& scene, engine::Object* parent, vec3 at, float yaw, float size, Dice& dice) {
+engine::Object* House(engine::Scene& scene, engine::Object* parent, vec3 at, float yaw, float size, Dice& dice) {
   const uint32_t walls[6] = {0xFFE0B2, 0xFFF3C4, 0xD6EFFF, 0xFFD1DC, 0xE2F0CB, 0xFFFFFF};
   const uint32_t roofs[5] = {0xE94F37, 0x3F88C5, 0x7B5EA7, 0xF18F01, 0x44AF69};
   engine::Object* h = Group(scene, parent, "House", at, yaw, size);
@@ -190,9 +222,10 @@ void House(engine::Scene& scene, engine::Object* parent, vec3 at, float yaw, flo
   Prim(scene, h, "Window", Primitive::Cube, {-w * 0.22f, ht * 0.55f, d * 0.5f + 0.02f}, {1.3f, 1.1f, 0.1f},
        Hex(0x9FD8FF), {}, 0.8f);
   Prim(scene, h, "Chimney", Primitive::Cube, {w * 0.3f, ht + side * 0.45f, 0}, {0.7f, 1.6f, 0.7f}, Hex(0xB0413E), {}, 0.1f);
+  return h;
 }
 
-void Houses(engine::Scene& scene, engine::Object* world) {
+void Houses(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
   engine::Object* houses = Group(scene, world, "Village", {0, kGroundY, 0});
   Dice dice(21);
   const int n = 14;
@@ -201,87 +234,193 @@ void Houses(engine::Scene& scene, engine::Object* world) {
     const float r = dice.Range(55, 95);
     const vec3 p(r * std::sin(a), 0, r * std::cos(a));
     // Facing the middle, so the fronts look at the gym.
-    House(scene, houses, p, glm::degrees(a) + 180.0f, dice.Range(0.9f, 1.4f), dice);
+    const float size = dice.Range(0.9f, 1.4f);
+    Fades(fade, House(scene, houses, p, glm::degrees(a) + 180.0f, size, dice), p + vec3(0, kGroundY + 3 * size, 0),
+          6 * size);
   }
 }
 
-void Town(engine::Scene& scene, engine::Object* world) {
+
+// Band 1: a town of blocks and round towers a figure grows past at about 85 units.
+void Town(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
   engine::Object* town = Group(scene, world, "Town", {0, kGroundY, 0});
   Dice dice(99);
   const uint32_t facades[7] = {0xF4A261, 0xE9C46A, 0x2A9D8F, 0x8AB6F9, 0xF28482, 0xB8B8FF, 0xFFFFFF};
   const uint32_t tops[4] = {0xE63946, 0x457B9D, 0xFFB703, 0x6A4C93};
-  // Two districts, one ahead past the path and one off to the side.
-  const vec3 centres[2] = {{40, 0, 260}, {-280, 0, -120}};
+  // Off to either side behind the gym and one round the back, far enough that from the gym they
+  // stand low on the horizon.
+  const vec3 centres[3] = {{-230, 0, -300}, {260, 0, -280}, {40, 0, 380}};
   for (const vec3& c : centres)
-    for (int i = 0; i < 13; ++i) {
-      const vec3 p = c + vec3(dice.Range(-90, 90), 0, dice.Range(-70, 70));
-      const float h = dice.Range(20, 80), w = dice.Range(10, 20);
+    for (int i = 0; i < 11; ++i) {
+      const vec3 p = c + vec3(dice.Range(-80, 80), 0, dice.Range(-60, 60));
+      const float h = dice.Range(12, 46), w = dice.Range(9, 18);
       const vec4 facade = Hex(facades[dice.Pick(7)]);
+      engine::Object* b = Group(scene, town, "Building", p, dice.Range(-20, 20));
       if (dice.Unit() < 0.35f) {  // a round tower with a spire
-        Prim(scene, town, "Tower", Primitive::Cylinder, p + vec3(0, h * 0.5f, 0), {w * 0.8f, h, w * 0.8f}, facade, {}, 0.3f);
-        Prim(scene, town, "Spire", Primitive::Cone, p + vec3(0, h + w * 0.5f, 0), {w * 0.95f, w, w * 0.95f},
-             Hex(tops[dice.Pick(4)]), {}, 0.3f);
+        Prim(scene, b, "Tower", Primitive::Cylinder, {0, h * 0.5f, 0}, {w * 0.8f, h, w * 0.8f}, facade, {}, 0.3f);
+        Prim(scene, b, "Spire", Primitive::Cone, {0, h + w * 0.5f, 0}, {w * 0.95f, w, w * 0.95f}, Hex(tops[dice.Pick(4)]),
+             {}, 0.3f);
       } else {
-        Prim(scene, town, "Block", Primitive::Cube, p + vec3(0, h * 0.5f, 0), {w, h, w * dice.Range(0.8f, 1.3f)}, facade,
-             Yaw(dice.Range(-20, 20)), 0.35f);
-        Prim(scene, town, "Roof", Primitive::Cube, p + vec3(0, h + 1.0f, 0), {w * 0.7f, 2.0f, w * 0.7f},
-             Hex(tops[dice.Pick(4)]), Yaw(dice.Range(-20, 20)), 0.3f);
+        Prim(scene, b, "Block", Primitive::Cube, {0, h * 0.5f, 0}, {w, h, w * dice.Range(0.8f, 1.3f)}, facade, {}, 0.35f);
+        Prim(scene, b, "Roof", Primitive::Cube, {0, h + 1.0f, 0}, {w * 0.7f, 2.0f, w * 0.7f}, Hex(tops[dice.Pick(4)]), {},
+             0.3f);
       }
+      Fades(fade, b, p + vec3(0, kGroundY + h * 0.5f, 0), 0.5f * std::sqrt(h * h + 2 * w * w) + w * 0.5f);
     }
 }
 
-void Mountains(engine::Scene& scene, engine::Object* world) {
-  engine::Object* range = Group(scene, world, "Mountains", {0, kGroundY, 0});
-  Dice dice(5);
-  for (int i = 0; i < 8; ++i) {  // rolling hills, spread round so they overlap little
-    const float a = 2 * kPi * (float(i) + dice.Range(0, 0.5f)) / 8.0f, r = dice.Range(800, 1500);
-    const float size = dice.Range(180, 320);
-    Prim(scene, range, "Hill", Primitive::Sphere, {r * std::sin(a), -size * 0.12f, r * std::cos(a)},
-         {size * 1.6f, size * 0.5f, size * 1.3f}, Hex(dice.Unit() < 0.5f ? 0x6CC36A : 0x58B368), {}, 0.0f);
-  }
-  for (int i = 0; i < 12; ++i) {  // snowy peaks further out
-    const float a = 2 * kPi * (float(i) + dice.Range(0, 0.6f)) / 12.0f, r = dice.Range(1900, 3000);
-    const float h = dice.Range(450, 800), w = h * dice.Range(1.3f, 1.8f);
-    const vec3 p(r * std::sin(a), 0, r * std::cos(a));
-    Prim(scene, range, "Mountain", Primitive::Cone, p + vec3(0, h * 0.5f, 0), {w, h, w}, Hex(0x8D99AE), {}, 0.05f);
-    // A little wider than the peak it caps, so the two surfaces do not fight over the same depth.
-    Prim(scene, range, "Snow", Primitive::Cone, p + vec3(0, h * 0.84f, 0), {w * 0.35f, h * 0.33f, w * 0.35f},
-         Hex(0xFFFFFF), {}, 0.2f);
-  }
+// Band 2: a city of glass towers, which the figure has outgrown by the end of it.
+void City(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
+  engine::Object* city = Group(scene, world, "City", {0, kGroundY, 0});
+  Dice dice(314);
+  const uint32_t glass[6] = {0x8FB8DE, 0x6F9FCB, 0xBFD6E8, 0x5E7FA8, 0xE3EAF2, 0x7AC1C9};
+  const vec3 centres[4] = {{-420, 0, -1700}, {1500, 0, -900}, {-1600, 0, 500}, {700, 0, 1600}};
+  for (const vec3& c : centres)
+    for (int i = 0; i < 14; ++i) {
+      const vec3 off(dice.Range(-190, 190), 0, dice.Range(-160, 160));
+      // Taller towards the middle of each district.
+      const float h = dice.Range(60, 120) * (1.5f - 0.5f * std::min(glm::length(off) / 220.0f, 1.0f));
+      const float w = dice.Range(22, 42), d = w * dice.Range(0.75f, 1.25f);
+      const vec3 p = c + off;
+      const vec4 facade = Hex(glass[dice.Pick(6)]);
+      engine::Object* t = Group(scene, city, "Tower", p, dice.Range(0, 90));
+      Prim(scene, t, "Shaft", Primitive::Cube, {0, h * 0.5f, 0}, {w, h, d}, facade, {}, 0.55f);
+      // Floors: pale bands round the shaft.
+      for (int f = 1; f <= 3; ++f)
+        Prim(scene, t, "Band", Primitive::Cube, {0, h * 0.23f * float(f), 0}, {w * 1.02f, h * 0.012f, d * 1.02f},
+             Hex(0xF4F7FB), {}, 0.3f);
+      Prim(scene, t, "Crown", Primitive::Cube, {0, h * 1.035f, 0}, {w * 0.7f, h * 0.07f, d * 0.7f},
+           vec4(vec3(facade) * 0.85f, 1.0f), {}, 0.4f);
+      float top = h * 1.07f;
+      if (dice.Unit() < 0.4f) {
+        Prim(scene, t, "Spire", Primitive::Cylinder, {0, top + h * 0.05f, 0}, {w * 0.06f, h * 0.1f, w * 0.06f},
+             Hex(0xD9DEE5), {}, 0.7f);
+        top += h * 0.1f;
+      }
+      Fades(fade, t, p + vec3(0, kGroundY + top * 0.5f, 0), 0.5f * std::sqrt(top * top + w * w + d * d));
+    }
 }
 
-void Clouds(engine::Scene& scene, engine::Object* world) {
+// Band 3: a sea of clouds in two layers, under the waist of a figure past the city.
+void Clouds(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
   engine::Object* sky = Group(scene, world, "Clouds", {0, 0, 0});
   Dice dice(13);
-  for (int i = 0; i < 16; ++i) {
-    const float height = dice.Range(30, 300);
-    const float r = dice.Range(40, 600), a = dice.Range(0, 2 * kPi);
-    const float size = height * dice.Range(0.12f, 0.2f);
-    engine::Object* cloud = Group(scene, sky, "Cloud", {r * std::sin(a), height, r * std::cos(a)}, dice.Range(0, 360), size);
-    const int puffs = 3 + dice.Pick(3);
+  for (int i = 0; i < 70; ++i) {
+    const bool low = i % 3 != 0;
+    const float height = low ? dice.Range(55, 95) : dice.Range(120, 170);
+    // Thickest round the middle, where the figure stands.
+    const float r = 120 + 3200 * dice.Unit() * dice.Unit(), a = dice.Range(0, 2 * kPi);
+    const float size = dice.Range(28, 60);
+    const vec3 at(r * std::sin(a), height, r * std::cos(a));
+    engine::Object* cloud = Group(scene, sky, "Cloud", at, dice.Range(0, 360), size);
+    const int puffs = 4 + dice.Pick(4);
     // Flat cartoon white: shaded puffs turn grey against a bright sky.
     for (int k = 0; k < puffs; ++k) {
-      engine::Object* puff = Prim(scene, cloud, "Puff", Primitive::Sphere,
-                                  {(float(k) - float(puffs - 1) * 0.5f) * 0.8f, dice.Range(-0.1f, 0.3f), dice.Range(-0.3f, 0.3f)},
-                                  vec3(dice.Range(1.0f, 1.6f), dice.Range(0.7f, 1.0f), dice.Range(0.9f, 1.2f)),
-                                  Hex(k % 2 ? 0xFFFFFF : 0xF1F6FF), {}, 0.0f);
+      engine::Object* puff = Prim(
+          scene, cloud, "Puff", Primitive::Sphere,
+          {(float(k) - float(puffs - 1) * 0.5f) * 0.9f, dice.Range(-0.05f, 0.25f), dice.Range(-0.5f, 0.5f)},
+          vec3(dice.Range(1.3f, 2.1f), dice.Range(0.5f, 0.8f), dice.Range(1.1f, 1.6f)), Hex(k % 2 ? 0xFFFFFF : 0xF1F6FF),
+          {}, 0.0f);
       puff->GetComponent<engine::MeshRenderer>()->unlit = true;
     }
+    Fades(fade, cloud, at, size * (0.45f * float(puffs) + 1.1f));
+  }
+}
+
+// Band 4: ranges of snow peaks, under the knees of a figure past the clouds.
+void Peaks(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
+  engine::Object* ranges = Group(scene, world, "Peaks", {0, kGroundY, 0});
+  Dice dice(5);
+  const uint32_t rocks[4] = {0x8D99AE, 0x7D8597, 0x9A8F87, 0x6F7B8C};
+  for (int i = 0; i < 22; ++i) {
+    const float a = 2 * kPi * (float(i) + dice.Range(0, 0.7f)) / 22.0f, r = dice.Range(1700, 5200);
+    const vec3 p(r * std::sin(a), 0, r * std::cos(a));
+    const float h = dice.Range(90, 165), w = h * dice.Range(1.5f, 2.0f);
+    engine::Object* massif = Group(scene, ranges, "Massif", p, dice.Range(0, 360));
+    Prim(scene, massif, "Foothills", Primitive::Sphere, {0, -h * 0.06f, 0}, {w * 1.9f, h * 0.34f, w * 1.4f},
+         Hex(0x7FA65E), {}, 0.0f);
+    const vec4 rock = Hex(rocks[dice.Pick(4)]);
+    const int peaks = 3 + dice.Pick(2);
+    for (int k = 0; k < peaks; ++k) {
+      // The main peak in the middle, lower shoulders beside it; each leans a little.
+      const float ph = k == 0 ? h : h * dice.Range(0.5f, 0.78f);
+      const float pw = ph * dice.Range(1.3f, 1.7f);
+      const vec3 at = k == 0 ? vec3(0) : vec3(dice.Range(-0.5f, 0.5f) * w, 0, dice.Range(-0.3f, 0.3f) * w);
+      engine::Object* peak = Group(scene, massif, "Peak", at);
+      peak->transform.localRotation = glm::angleAxis(glm::radians(dice.Range(-7, 7)), vec3(1, 0, 0)) *
+                                      glm::angleAxis(glm::radians(dice.Range(-7, 7)), vec3(0, 0, 1));
+      const vec4 shade(vec3(rock) * dice.Range(0.92f, 1.05f), 1.0f);
+      Prim(scene, peak, "Rock", Primitive::Cone, {0, ph * 0.5f, 0}, {pw, ph, pw}, shade, {}, 0.05f);
+      // A little wider than the peak it caps, so the two surfaces do not fight over the same depth.
+      Prim(scene, peak, "Snow", Primitive::Cone, {0, ph * 0.84f, 0}, {pw * 0.34f, ph * 0.32f, pw * 0.34f},
+           Hex(0xFFFFFF), {}, 0.2f);
+    }
+    Fades(fade, massif, p + vec3(0, kGroundY + h * 0.4f, 0), std::max(w * 1.05f, h));
   }
 }
 
 }  // namespace
 
+namespace world {
+
+void NearFade::Add(std::vector<engine::MeshRenderer*> renderers, glm::vec3 centre, float radius) {
+  Group g;
+  for (engine::MeshRenderer* r : renderers) {
+    g.renderers.emplace_back(r);
+    g.alpha.push_back(r->color.a);
+  }
+  g.centre = centre;
+  g.radius = radius;
+  groups_.push_back(std::move(g));
+}
+
+void NearFade::Start() {
+  // After every LateUpdate, so the camera has taken this frame's place.
+  engine::Ref<NearFade> self(this);
+  scene()->AddLateHook([self] {
+    if (self && self->enabled()) self->Apply();
+  });
+}
+
+void NearFade::Apply() {
+  engine::Camera* cam = scene()->FindObjectOfType<engine::Camera>();
+  if (!cam) return;
+  const glm::vec3 eye = cam->transform().position();
+  const glm::vec3 ahead = cam->transform().forward();
+  for (Group& g : groups_) {
+    // How far the group's nearest point lies past the near plane: faded over half its radius.
+    const float gap = glm::dot(g.centre - eye, ahead) - cam->nearClip - g.radius;
+    const float shown = std::clamp(gap / (0.5f * g.radius), 0.0f, 1.0f);
+    if (shown == g.shown) continue;
+    g.shown = shown;
+    for (std::size_t i = 0; i < g.renderers.size(); ++i)
+      if (engine::MeshRenderer* r = g.renderers[i].get()) r->color.a = g.alpha[i] * shown * shown * (3 - 2 * shown);
+  }
+}
+
+}  // namespace world
+
 engine::Object* BuildWorld(engine::Scene& scene) {
-  engine::Object* world = scene.CreateObject("World");
-  Ground(scene, world);
-  Stage(scene, world);
-  GymProps(scene, world);
-  Fence(scene, world);
-  Trees(scene, world);
-  Houses(scene, world);
-  Town(scene, world);
-  Mountains(scene, world);
-  Clouds(scene, world);
-  return world;
+  engine::Object* root = scene.CreateObject("World");
+  auto* fade = root->AddComponent<world::NearFade>();
+  Ground(scene, root);
+  Stage(scene, root);
+  GymProps(scene, root);
+  Fence(scene, root);
+  Trees(scene, root, fade);
+  Houses(scene, root, fade);
+  Town(scene, root, fade);
+  City(scene, root, fade);
+  Clouds(scene, root, fade);
+  Peaks(scene, root, fade);
+  // The ground the sky pass continues past the disc.
+  const vec4 grass = Hex(kGrass);
+  engine::Material& sky = *scene.skyMaterial;
+  sky.SetFloat("_GroundR", grass.r);
+  sky.SetFloat("_GroundG", grass.g);
+  sky.SetFloat("_GroundB", grass.b);
+  sky.SetFloat("_GroundY", kGroundY);
+  sky.SetFloat("_GroundFlatRadius", world::kFlatRadius);
+  sky.SetFloat("_PlanetRadius", world::kPlanetRadius);
+  return root;
 }

@@ -52,18 +52,18 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const 
   return 0;
 }
 
-// The sky: a gradient by the elevation of the view ray, so the horizon stays where the world's
-// horizon is whatever the camera's pitch. Drawn after the world at the far plane, so only the
-// pixels the world leaves free are coloured; the rows of a strip carry the gradient.
+// The sky and the far ground, for every pixel the world left free (drawn after the world at the
+// far plane). Each such pixel's view ray is traced: to the ground, flat out to the world's rim
+// and curving away beyond it (a paraboloid through the rim, so the two meet without a step), or
+// else to the sky, whose gradient is measured from the horizon in the ray's own direction, so the
+// horizon sinks and bends as the camera rises. The ground is lit and fogged as the mesh pass lights
+// and fogs the world's ground disc: where the disc ends, or where the near plane cut it away,
+// nothing shows.
 const char* const kSkyVertexShader = R"(#version 300 es
 precision highp float;
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
 uniform float u_rows;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
-out vec3 v_color;
 out vec3 v_dir;
 void main() {
   // Two vertices per row, bottom to top of the screen.
@@ -72,28 +72,69 @@ void main() {
   // The view ray through this point, kept homogeneous so it interpolates linearly on screen.
   vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
   v_dir = far.xyz - u_cameraPos * far.w;
-  float e = normalize(v_dir).y;
-  v_color = e > 0.0 ? mix(u_horizon, u_top, pow(smoothstep(0.0, 0.75, e), 0.7))
-                    : mix(u_horizon, u_ground, smoothstep(0.0, 0.25, -e));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec3 v_color;
+namespace {
+
+const char kSkyTrace[] = R"(#version 300 es
+precision highp float;
 in vec3 v_dir;
+uniform vec3 u_cameraPos;
+uniform vec3 u_top;
+uniform vec3 u_horizon;  // also the fog colour
+uniform vec3 u_ground;   // the ground's colour in this light
+uniform vec4 u_land;     // ground height, 1 / (2 planet radius), flat radius, crown (flat radius^2 / 2 radius)
+uniform vec4 u_air;      // fog start and end, the sky gradient's span (radians), the limb haze's depth
 out vec4 o_color;
-void main() { o_color = vec4(v_color, 1.0); }
+
+// The colour seen along the unit ray d; `above` is its angle over the horizon (below: negative).
+vec3 trace(vec3 d, out float above) {
+  vec3 o = u_cameraPos;
+  float k = u_land.y;
+  float lift = o.y - u_land.x;
+  float h = length(d.xz);
+  vec2 u = h > 1e-6 ? d.xz / h : vec2(0.0, 1.0);
+  // Height over the curved ground (its crown, continued over the flat disc, is above the disc).
+  float c = lift - u_land.w + dot(o.xz, o.xz) * k;
+  float horizon = -2.0 * k * dot(o.xz, u) - sqrt(4.0 * k * max(c, 0.0));  // tan of its elevation
+  above = atan(d.y, h) - atan(horizon);
+  float t = -1.0;
+  if (d.y < 0.0 && lift > 0.0) {
+    float onFlat = lift / -d.y;
+    if (length(o.xz + d.xz * onFlat) <= u_land.z) t = onFlat;
+  }
+  // Where the ray first goes down into the paraboloid, in a form that keeps its precision.
+  float b = d.y + 2.0 * k * dot(o.xz, d.xz);
+  float disc = b * b - 4.0 * h * h * k * c;
+  bool curved = false;
+  if (c > 0.0 && b < 0.0 && disc >= 0.0) {
+    float down = 2.0 * c / (sqrt(disc) - b);
+    if ((t < 0.0 || down < t) && length(o.xz + d.xz * down) >= u_land.z) {
+      t = down;
+      curved = true;
+    }
+  }
+  if (t < 0.0) return mix(u_horizon, u_top, pow(smoothstep(0.0, u_air.z, max(above, 0.0)), 0.7));
+  float fog = smoothstep(u_air.x, u_air.y, t);
+  // The far ground fades into the bright air along the horizon (from the rim outwards only).
+  float limb = curved ? (1.0 - smoothstep(0.0, u_air.w, -above)) *
+                        smoothstep(u_land.z, u_land.z * 1.25, length(o.xz + d.xz * t)) : 0.0;
+  return mix(u_ground, u_horizon, max(fog, limb));
+}
 )";
 
-// The night sky adds stars (only used once the sky has darkened).
-const char* const kSkyStarsFragmentShader = R"(#version 300 es
-precision highp float;
-in vec3 v_color;
-in vec3 v_dir;
+const std::string kSkyDay = std::string(kSkyTrace) + R"(
+void main() {
+  float above;
+  o_color = vec4(trace(normalize(v_dir), above), 1.0);
+}
+)";
+
+// High up the sky darkens and stars come out over the horizon's glow.
+const std::string kSkyNight = std::string(kSkyTrace) + R"(
 uniform float u_stars;
-out vec4 o_color;
 float hash(vec3 p) {
   p = fract(p * vec3(0.1031, 0.1030, 0.0973));
   p += dot(p, p.yxz + 33.33);
@@ -101,13 +142,20 @@ float hash(vec3 p) {
 }
 void main() {
   vec3 dir = normalize(v_dir);
+  float above;
+  vec3 c = trace(dir, above);
   vec3 p = dir * 90.0;
   float h = hash(floor(p));
   float d = length(fract(p) - 0.5);
-  float s = step(0.93, h) * (1.0 - smoothstep(0.03, 0.12, d)) * u_stars * smoothstep(0.05, 0.3, dir.y);
-  o_color = vec4(v_color + vec3(s) * (0.6 + 0.4 * fract(h * 17.0)), 1.0);
+  float s = step(0.93, h) * (1.0 - smoothstep(0.03, 0.12, d)) * u_stars * smoothstep(0.03, 0.3, above);
+  o_color = vec4(c + vec3(s) * (0.6 + 0.4 * fract(h * 17.0)), 1.0);
 }
 )";
+
+}  // namespace
+
+const char* const kSkyFragmentShader = kSkyDay.c_str();
+const char* const kSkyStarsFragmentShader = kSkyNight.c_str();
 
 // Lit per vertex: a hemisphere ambient, one warm sun, a little specular and rim light; fogged
 // into the horizon colour per pixel so distant hills melt into the sky. Per-vertex lighting

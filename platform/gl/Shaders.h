@@ -12,7 +12,7 @@ namespace gl {
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string* error);
 
-// The sky gradient behind the world; with stars at night.
+// The sky and the far ground behind the world; with stars high up.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 extern const char* const kSkyStarsFragmentShader;

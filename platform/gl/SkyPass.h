@@ -1,6 +1,7 @@
 #pragma once
-// The sky gradient behind the world: a full-screen strip drawn at the far plane after the world,
-// with a star-field program for the night sky.
+// The sky and the far ground behind the world: a full-screen strip drawn at the far plane after
+// the world, with a star-field program for the upper air. The ground it continues is described by
+// the scene's sky material (see SkyPass.cpp); without that description the air goes all round.
 #include <string>
 
 #include <GLES3/gl3.h>
@@ -19,7 +20,8 @@ class SkyPass {
  private:
   struct Program {
     GLuint id = 0;
-    GLint invViewProj = -1, cameraPos = -1, rows = -1, top = -1, horizon = -1, ground = -1, stars = -1;
+    GLint invViewProj = -1, cameraPos = -1, rows = -1, top = -1, horizon = -1, ground = -1, land = -1, air = -1,
+          stars = -1;
   };
   bool Build(Program* p, const char* fragment, const char* name, std::string* error);
   Program day_, night_;
