@@ -11,7 +11,7 @@ lifter_packages() {
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libgl1-mesa-dri libegl-mesa0)
   local test=(libgtest-dev libgmock-dev libbenchmark-dev
     emscripten nodejs npm python3 xvfb xauth xdotool chromium imagemagick
-    clang llvm libclang-rt-14-dev)
+    clang llvm libclang-rt-14-dev desktop-file-utils)
   if [ "${1:-build}" = test ]; then echo "${build[@]}" "${test[@]}"; else echo "${build[@]}"; fi
 }
 
