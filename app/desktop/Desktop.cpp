@@ -128,7 +128,64 @@ class Session {
   bool focused_ = true, iconified_ = false, paused_ = false;
 };
 
+// Renderer::Init and WarmUp on another thread, holding the window's context until Finish
+// (or destruction) hands it back to the calling thread.
+class GlSetUp {
+ public:
+  GlSetUp(DesktopWindow& window, gl::Renderer& renderer) : window_(window) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    window_.ReleaseContext();
+    try {
+      thread_ = std::thread([this, &renderer, w, h] {
+        window_.MakeContextCurrent();
+        ok_ = renderer.Init(&error_);
+        if (ok_) renderer.WarmUp(w, h);
+        window_.ReleaseContext();
+      });
+    } catch (...) {
+      // No thread to be had: the set-up runs here.
+      window_.MakeContextCurrent();
+      ok_ = renderer.Init(&error_);
+      done_ = true;
+    }
+  }
+  ~GlSetUp() { Join(); }
+  GlSetUp(const GlSetUp&) = delete;
+  GlSetUp& operator=(const GlSetUp&) = delete;
+
+  bool Finish(std::string* error) {
+    Join();
+    if (!ok_) *error = error_;
+    return ok_;
+  }
+
+ private:
+  void Join() {
+    if (done_) return;
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    window_.MakeContextCurrent();
+  }
+
+  DesktopWindow& window_;
+  std::thread thread_;
+  bool ok_ = false, done_ = false;
+  std::string error_;
+};
+
 }  // namespace
+
+void ApplyAntiAliasing(const DesktopWindow& window, gl::Renderer& renderer) {
+  switch (window.rendererAntiAliasing()) {
+    case DesktopWindow::RendererAntiAliasing::None: break;
+    case DesktopWindow::RendererAntiAliasing::Multisample:
+      renderer.SetWorldAntiAliasing(gl::WorldAntiAliasing::Multisample);
+      break;
+    case DesktopWindow::RendererAntiAliasing::EdgeSmoothing:
+      renderer.SetWorldAntiAliasing(gl::WorldAntiAliasing::EdgeSmoothing);
+      break;
+  }
+}
 
 int RunDesktop(const LaunchOptions& options) {
   std::string error;
@@ -146,10 +203,10 @@ int RunDesktop(const LaunchOptions& options) {
     return 3;
   }
   engine::Log::Info("display: " + window.glVersion());
-  if (!renderer.Init(&error)) {
-    std::cerr << "lifter: " << error << "\n";
-    return 3;
-  }
+  ApplyAntiAliasing(window, renderer);
+  // The renderer's set-up (the programs, the atlases, the driver's code for each program) takes
+  // the GL context to a thread of its own while this one launches the game.
+  GlSetUp glSetUp(window, renderer);
   InstallAudio();
   const std::string where = options.memory ? engine::SaveStore::OpenMemory() : engine::SaveStore::Open(options.dataDir);
   engine::Log::Info("save store: " + where);
@@ -166,6 +223,10 @@ int RunDesktop(const LaunchOptions& options) {
   } else if (!app.Launch(&error)) {
     std::cerr << "lifter: cannot start: " << error << "\n";
     return 4;
+  }
+  if (!glSetUp.Finish(&error)) {
+    std::cerr << "lifter: " << error << "\n";
+    return 3;
   }
   Session session(window, renderer, app);
   FrameTimes times;

@@ -5,3 +5,10 @@
 #include "app/driver/LaunchOptions.h"
 
 int RunDesktop(const LaunchOptions& options);
+
+class DesktopWindow;
+namespace gl {
+class Renderer;
+}
+// The anti-aliasing the window asks of the renderer (before Renderer::Init).
+void ApplyAntiAliasing(const DesktopWindow& window, gl::Renderer& renderer);

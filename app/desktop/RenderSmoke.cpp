@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/desktop/Desktop.h"
 #include "app/scene/World.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   gl::Renderer renderer;
+  ApplyAntiAliasing(window, renderer);
   if (!renderer.Init(&error)) {
     std::cerr << "lifter_render_smoke: " << error << "\n";
     return 3;

@@ -128,6 +128,26 @@ void MeshPass::DrawRun(int bucket, std::size_t first, std::size_t count) {
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
 }
 
+void MeshPass::WarmUp() {
+  upload_.assign(1, Instance{});  // a zero transform: every vertex at one point
+  Upload(upload_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  DrawRun(0, 0, 1);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawRun(0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
 std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
                            float pixelsPerUnit, const Atmosphere& a) {
   constexpr float kCoarseBelowPixels = 28.0f;  // bounding radius on screen

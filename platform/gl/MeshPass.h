@@ -22,6 +22,8 @@ class MeshPass {
   static constexpr int kPrimitives = 6;
 
   bool Init(std::string* error);
+  // One invisible instance drawn opaque and see-through (see Renderer::WarmUp).
+  void WarmUp();
   void Destroy();
   // Returns the number of meshes drawn. `pixelsPerUnit`: screen pixels covered by one world unit
   // at distance 1 (picks the detail level).

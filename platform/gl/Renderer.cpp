@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <utility>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #else
@@ -15,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/gl/Atmosphere.h"
+#include "platform/gl/EdgeSmoothing.h"
 #include "platform/gl/Font.h"
 #include "platform/gl/MeshPass.h"
 #include "platform/gl/PngWriter.h"
@@ -86,6 +89,62 @@ struct Renderer::Parts {
 #endif
     if (!prepared) Prepare();
   }
+  // The world drawn multisampled into a framebuffer of our own and resolved into the window's,
+  // where the window's own samples do not antialias (software GL); the UI, which smooths its own
+  // edges, is drawn single-sampled over the result.
+  struct WorldTarget {
+    int samples = 0;  // 0: the world goes straight into the window's framebuffer
+    bool refused = false;  // the driver would not make it: for Render to log
+    int width = 0, height = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+
+    void Destroy() {
+      if (fbo) glDeleteFramebuffers(1, &fbo);
+      if (color) glDeleteRenderbuffers(1, &color);
+      if (depth) glDeleteRenderbuffers(1, &depth);
+      fbo = color = depth = 0;
+      width = height = 0;
+    }
+    // Binds the target at the frame's size (made or remade as needed); false: draw straight.
+    bool Begin(int w, int h) {
+      if (samples <= 0) return false;
+      if (w != width || h != height) {
+        Destroy();
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+          glBindFramebuffer(GL_FRAMEBUFFER, 0);
+          Destroy();
+          samples = 0;
+          refused = true;
+          return false;
+        }
+        width = w;
+        height = h;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      return true;
+    }
+    // Resolves the samples into the window's framebuffer, which stays bound.
+    void End() {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+  };
+  WorldTarget world;
+  EdgeSmoothing edges;
+  WorldAntiAliasing antiAliasing = WorldAntiAliasing::None;
   SkyPass sky;
   MeshPass meshes;
   UiDraw uiDraw;
@@ -101,6 +160,8 @@ Renderer::~Renderer() {
   if (parts_->preparing.joinable()) parts_->preparing.join();
 #endif
   if (ready_) {
+    parts_->world.Destroy();
+    parts_->edges.Destroy();
     parts_->uiDraw.Destroy();
     parts_->meshes.Destroy();
     parts_->sky.Destroy();
@@ -122,7 +183,8 @@ bool Renderer::Init(std::string* error) {
   if (ready_) return true;
   std::string why;
   // The programs first: they need nothing of the preparation, which may still be running.
-  if (!parts_->sky.Init(&why) || !parts_->meshes.Init(&why) || !parts_->uiDraw.InitPrograms(&why)) {
+  if (!parts_->sky.Init(&why) || !parts_->meshes.Init(&why) || !parts_->uiDraw.InitPrograms(&why) ||
+      (parts_->antiAliasing == WorldAntiAliasing::EdgeSmoothing && !parts_->edges.Init(&why))) {
     if (error) *error = why;
     return false;
   }
@@ -141,14 +203,84 @@ bool Renderer::Init(std::string* error) {
   // The GL driver has its own copies now.
   parts_->spriteMips = {};
   parts_->fontMips = {};
-  if (const GLenum e = glGetError(); e != GL_NO_ERROR)
-    engine::Log::Warning("renderer set-up left GL error " + std::to_string(e));
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) initWarning_ = "renderer set-up left GL error " + std::to_string(e);
   ready_ = true;
   return true;
 }
 
+void Renderer::SetWorldAntiAliasing(WorldAntiAliasing mode) {
+  Parts& p = *parts_;
+  if (mode == p.antiAliasing) return;
+  if (ready_) {
+    p.world.Destroy();
+    p.edges.Destroy();
+    std::string why;
+    if (mode == WorldAntiAliasing::EdgeSmoothing && !p.edges.Init(&why)) {
+      engine::Log::Warning("renderer: " + why + "; drawing without anti-aliasing");
+      mode = WorldAntiAliasing::None;
+    }
+  }
+  p.antiAliasing = mode;
+  p.world.samples = mode == WorldAntiAliasing::Multisample ? 4 : 0;
+}
+
+// The world's framebuffer for the frame's anti-aliasing, bound.
+bool Renderer::BeginWorld(int fbW, int fbH) {
+  Parts& p = *parts_;
+  if (p.antiAliasing == WorldAntiAliasing::EdgeSmoothing) {
+    p.edges.Begin(fbW, fbH);
+    return true;
+  }
+  return p.antiAliasing == WorldAntiAliasing::Multisample && p.world.Begin(fbW, fbH);
+}
+
+// Into the window's framebuffer, which stays bound.
+void Renderer::EndWorld(const std::vector<UiRectPx>& occluders, int fbW, int fbH) {
+  Parts& p = *parts_;
+  if (p.antiAliasing == WorldAntiAliasing::EdgeSmoothing) {
+    p.edges.BindWindow();
+    p.uiDraw.DrawOccluders(occluders, fbW, fbH);
+    p.edges.Draw();
+  } else {
+    p.world.End();
+  }
+}
+
+void Renderer::WarmUp(int fbW, int fbH) {
+  if (!ready_ || fbW <= 0 || fbH <= 0) return;
+  glViewport(0, 0, fbW, fbH);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  const bool ownTarget = BeginWorld(fbW, fbH);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<UiRectPx> corner{UiRectPx{{0, 0}, {1, 1}}};  // cleared again by the frame
+  parts_->uiDraw.DrawOccluders(corner, fbW, fbH);
+  parts_->meshes.WarmUp();
+  const glm::mat4 viewProj = glm::perspective(glm::radians(40.0f), float(fbW) / float(fbH), 0.1f, 100.0f) *
+                             glm::lookAt(glm::vec3(0, 1, 5), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
+  // The programs of a first frame only: each costs a few milliseconds here, and the night sky and
+  // the radial fills come later in a game, if at all.
+  parts_->sky.Draw(viewProj, glm::vec3(0, 1, 5), AtmosphereFor(1.2f));
+  if (ownTarget) EndWorld(corner, fbW, fbH);
+  UiBatch& b = parts_->uiBatch;
+  b.Clear();
+  const UiLook look;
+  const UiRectPx none{{-16, -16}, {1, 1}};  // off screen: drawn (the driver's code built), no pixel
+  const glm::vec4 white(1), clear(0);
+  b.RoundRect(look, none, 0, white, clear, 0);
+  b.Sprite(look, none, glm::vec4(0), white);
+  b.Glyph(look, none, glm::vec4(0), white, clear, 0, 1);
+  b.Glyph(look, none, glm::vec4(0), white, white, 1, 1);
+  parts_->uiDraw.Draw(b, fbW, fbH);
+  b.Clear();
+  glFinish();  // the driver's work is done here, not in the first frame
+}
+
 void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   if (!ready_ || fbW <= 0 || fbH <= 0) return;
+  if (!initWarning_.empty()) engine::Log::Warning(std::exchange(initWarning_, {}));
+  if (std::exchange(parts_->world.refused, false))
+    engine::Log::Warning("renderer: no multisampled framebuffer to be had; drawing without anti-aliasing");
   width_ = fbW;
   height_ = fbH;
   engine::Screen::SetSize(fbW, fbH);
@@ -159,6 +291,7 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   glViewport(0, 0, fbW, fbH);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
+  const bool ownTarget = BeginWorld(fbW, fbH);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Atmosphere atmosphere = AtmosphereFor(scene.skyMaterial ? scene.skyMaterial->GetFloat("_Exposure", 1.2f) : 1.2f);
 
@@ -179,6 +312,7 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
     stats_.meshes = parts_->meshes.Draw(scene, viewProj, eye, cam->farClip,
                                         0.5f * float(fbH) * cam->ProjectionMatrix()[1][1], atmosphere);
   parts_->sky.Draw(viewProj, eye, atmosphere);
+  if (ownTarget) EndWorld(parts_->occluders, fbW, fbH);
 
   parts_->uiDraw.Draw(parts_->uiBatch, fbW, fbH);
   stats_.uiQuads = parts_->uiBatch.quadCount();

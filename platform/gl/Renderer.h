@@ -14,6 +14,10 @@ class Scene;
 
 namespace gl {
 
+struct UiRectPx;
+
+enum class WorldAntiAliasing { None, Multisample, EdgeSmoothing };
+
 class Renderer final : public engine::SceneRenderer {
  public:
   Renderer();
@@ -27,7 +31,19 @@ class Renderer final : public engine::SceneRenderer {
   void StartPreparing();
   // Builds the GL programs, then takes the font and the sprites (loading and painting them now
   // unless StartPreparing did) onto the GPU. On failure *error says what is missing.
+  // Logs nothing, so that it may run on another thread holding the context; what it would warn
+  // about is logged by the first Render.
   bool Init(std::string* error);
+  // Draws once with each program a first frame uses, in the states it uses them, into the current
+  // framebuffer (nothing to see, or what the next frame clears): software GL drivers build their
+  // code for a program and a state at its first draw, which would otherwise hold up the first
+  // frame. Like Init, it may run on another thread while the game launches.
+  void WarmUp(int framebufferWidth, int framebufferHeight);
+  // How the world's edges (the sky and the meshes; the UI smooths its own) are anti-aliased when
+  // the window's framebuffer does not multisample: Multisample draws them into a 4-sample
+  // framebuffer resolved into the window's; EdgeSmoothing into a texture copied over by a
+  // smoothing pass (much cheaper on software GL). Set before Init (or with the context current).
+  void SetWorldAntiAliasing(WorldAntiAliasing mode);
   bool ready() const { return ready_; }
   // One frame into the current framebuffer (sets engine::Screen to its size first).
   void Render(engine::Scene& scene, int framebufferWidth, int framebufferHeight) override;
@@ -42,10 +58,13 @@ class Renderer final : public engine::SceneRenderer {
 
  private:
   struct Parts;
+  bool BeginWorld(int fbW, int fbH);
+  void EndWorld(const std::vector<UiRectPx>& occluders, int fbW, int fbH);
   std::unique_ptr<Parts> parts_;
   bool ready_ = false;
   int width_ = 0, height_ = 0;
   int framesChecked_ = 0;
+  std::string initWarning_;  // for the first Render to log
   Stats stats_;
 };
 

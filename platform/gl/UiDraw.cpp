@@ -1,6 +1,7 @@
 #include "platform/gl/UiDraw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -70,16 +71,6 @@ bool UiDraw::InitPrograms(std::string* error) {
     glUniform1i(glGetUniformLocation(p.id, "u_font"), 1);
   }
   glUseProgram(0);
-  occluderProgram_ = BuildProgram(kOccluderVertexShader, kOccluderFragmentShader, "occluders", error);
-  if (!occluderProgram_) return false;
-  occluderViewport_ = glGetUniformLocation(occluderProgram_, "u_viewport");
-  glGenVertexArrays(1, &occluderVao_);
-  glGenBuffers(1, &occluderVbo_);
-  glBindVertexArray(occluderVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, occluderVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glBindVertexArray(0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -149,10 +140,6 @@ void UiDraw::Destroy() {
     if (p.id) glDeleteProgram(p.id);
     p = Program{};
   }
-  if (occluderProgram_) glDeleteProgram(occluderProgram_);
-  if (occluderVao_) glDeleteVertexArrays(1, &occluderVao_);
-  if (occluderVbo_) glDeleteBuffers(1, &occluderVbo_);
-  occluderProgram_ = occluderVao_ = occluderVbo_ = 0;
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -179,24 +166,23 @@ void UiDraw::EnsureIndices(std::size_t quads) {
 
 void UiDraw::DrawOccluders(const std::vector<UiRectPx>& rects, int width, int height) {
   if (rects.empty()) return;
-  occluderVertices_.clear();
-  for (const UiRectPx& r : rects) {
-    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
-    occluderVertices_.insert(occluderVertices_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
-  }
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
+  // The near plane's depth cleared into each rectangle: no program to build or run. A pixel is
+  // in when its centre is, as a drawn rectangle's would be.
+  glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glUseProgram(occluderProgram_);
-  glUniform2f(occluderViewport_, float(width), float(height));
-  glBindVertexArray(occluderVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, occluderVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(occluderVertices_.size() * sizeof(float)), occluderVertices_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(occluderVertices_.size() / 2));
-  glBindVertexArray(0);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearDepthf(0.0f);
+  for (const UiRectPx& r : rects) {
+    const int x0 = std::clamp(int(std::ceil(r.min.x - 0.5f)), 0, width);
+    const int y0 = std::clamp(int(std::ceil(r.min.y - 0.5f)), 0, height);
+    const int x1 = std::clamp(int(std::ceil(r.min.x + r.size.x - 0.5f)), 0, width);
+    const int y1 = std::clamp(int(std::ceil(r.min.y + r.size.y - 0.5f)), 0, height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glClearDepthf(1.0f);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 }
 

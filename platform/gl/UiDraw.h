@@ -34,7 +34,8 @@ class UiDraw {
   void UploadSpriteCell(int x, int y, const MipChain& cell);
   void Destroy();
   void Draw(const UiBatch& batch, int width, int height);
-  // Depth at the near plane under opaque panels (before the world is drawn).
+  // Depth at the near plane under opaque panels (before the world is drawn), cleared into each
+  // rectangle of the current framebuffer (leaves the depth test on, LEQUAL).
   void DrawOccluders(const std::vector<UiRectPx>& rects, int width, int height);
 
  private:
@@ -46,9 +47,6 @@ class UiDraw {
   };
   Program programs_[kUiPrograms];
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, spriteTex_ = 0, fontTex_ = 0;
-  GLuint occluderProgram_ = 0, occluderVao_ = 0, occluderVbo_ = 0;
-  GLint occluderViewport_ = -1;
-  std::vector<float> occluderVertices_;
   std::size_t vertexCapacity_ = 0, indexQuads_ = 0;
 };
 

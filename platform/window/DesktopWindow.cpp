@@ -75,16 +75,20 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
   glfwReady_ = true;
 
   // EGL first (as on every Mesa and GLES driver); the native context API only as a fallback.
-  // Multisampling only where a GPU draws: a software rasteriser would spend most of its time on
-  // it, and asking for it there is slow as well, so the plain window comes first.
-  const std::string msaa = Env("LIFTER_MSAA");  // "0" never, "1" always, unset: GPUs only
-  if (!MakeWindow(width, height, title, GLFW_EGL_CONTEXT_API, msaa == "1" ? 4 : 0)) {
+  // The plain window comes first: whether a GPU draws decides how to anti-alias. A GPU's window
+  // is remade with samples. A software rasteriser's window would report samples and still draw
+  // single-sampled (Mesa's llvmpipe through EGL on X11), so there the renderer multisamples a
+  // framebuffer of its own, or smooths the edges after drawing, only when asked: either about
+  // doubles its frame time.
+  // LIFTER_MSAA: "0" no anti-aliasing, "1" multisampling, "smooth" edge smoothing (software GL).
+  const std::string msaa = Env("LIFTER_MSAA");
+  if (!MakeWindow(width, height, title, GLFW_EGL_CONTEXT_API, 0)) {
     const std::string eglError = LastGlfwError();
     if (!MakeWindow(width, height, title, GLFW_NATIVE_CONTEXT_API, 0)) {
       *error = "Lifter needs OpenGL ES 3.0, which this display cannot give (" + eglError + "). " + kBrowserHint;
       return false;
     }
-  } else if (msaa.empty() && !IsSoftwareRenderer()) {
+  } else if ((msaa.empty() || msaa == "1") && !IsSoftwareRenderer()) {
     GLFWwindow* plain = window_;
     if (MakeWindow(width, height, title, GLFW_EGL_CONTEXT_API, 4)) {
       glfwDestroyWindow(plain);
@@ -92,6 +96,8 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
       window_ = plain;
       glfwMakeContextCurrent(window_);
     }
+  } else if (msaa == "1" || msaa == "smooth") {
+    rendererAa_ = msaa == "1" ? RendererAntiAliasing::Multisample : RendererAntiAliasing::EdgeSmoothing;
   }
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glVersion_ = version ? version : "";
@@ -182,3 +188,7 @@ std::vector<WindowEvent> DesktopWindow::Poll() {
 bool DesktopWindow::closeRequested() const { return window_ && glfwWindowShouldClose(window_); }
 
 void DesktopWindow::Swap() { glfwSwapBuffers(window_); }
+
+void DesktopWindow::ReleaseContext() { glfwMakeContextCurrent(nullptr); }
+
+void DesktopWindow::MakeContextCurrent() { glfwMakeContextCurrent(window_); }

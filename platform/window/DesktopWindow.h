@@ -31,11 +31,20 @@ class DesktopWindow {
   std::vector<WindowEvent> Poll();
   bool closeRequested() const;
   void Swap();
+  // The GL context is current on one thread at a time: the thread that opened the window lets
+  // go of it, another takes it (the renderer's set-up runs beside the game's launch), then back.
+  void ReleaseContext();
+  void MakeContextCurrent();
   int framebufferWidth() const { return fbW_; }
   int framebufferHeight() const { return fbH_; }
   // Framebuffer pixels per window unit (2 on a HiDPI screen).
   float pixelRatio() const;
   const std::string& glVersion() const { return glVersion_; }
+  // What the renderer should do itself against jagged edges: nothing (the window multisamples,
+  // or software GL unless asked), multisample a framebuffer of its own (LIFTER_MSAA=1 on
+  // software GL), or smooth the edges after drawing (LIFTER_MSAA=smooth on software GL).
+  enum class RendererAntiAliasing { None, Multisample, EdgeSmoothing };
+  RendererAntiAliasing rendererAntiAliasing() const { return rendererAa_; }
 
  private:
   static DesktopWindow* From(GLFWwindow* w);
@@ -49,6 +58,7 @@ class DesktopWindow {
   int fbW_ = 0, fbH_ = 0, winW_ = 1, winH_ = 1;
   glm::vec2 cursor_{0};
   bool buttonDown_ = false;
+  RendererAntiAliasing rendererAa_ = RendererAntiAliasing::None;
   std::vector<WindowEvent> events_;
   std::string glVersion_;
 };

@@ -36,6 +36,40 @@ def brightness(c):
     return sum(c) / 3
 
 
+def render(binary, work, tag, env=None):
+    """Runs the smoke scene; returns (exit code, stderr, image, rectangles)."""
+    png, rects_file = os.path.join(work, f"smoke{tag}.png"), os.path.join(work, f"rects{tag}.txt")
+    run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", binary, png, rects_file],
+                         capture_output=True, text=True, timeout=120, env={**os.environ, **(env or {})})
+    if run.returncode != 0:
+        return run.returncode, run.stderr, None, None
+    rects = {}
+    for line in open(rects_file):
+        name, *values = line.split()
+        rects[name] = tuple(float(v) for v in values)
+    return 0, run.stderr, pngread.read(png), rects
+
+
+def blended_edge_pixels(img, rects):
+    """Pixels around the primitives that sit between two clearly different neighbours (left and
+    right, or above and below): the blends an anti-aliased edge has and a jagged one lacks."""
+    count = 0
+    for name in ("Primitive0", "Primitive1", "Primitive2", "Primitive3", "Primitive4"):
+        cx, cy, _, _ = rects[name]
+        for y in range(max(1, int(cy) - 50), min(img.height - 1, int(cy) + 50)):
+            for x in range(max(1, int(cx) - 50), min(img.width - 1, int(cx) + 50)):
+                p = img.pixel(x, y)
+                for a, b in ((img.pixel(x - 1, y), img.pixel(x + 1, y)), (img.pixel(x, y - 1), img.pixel(x, y + 1))):
+                    apart = sum(abs(a[i] - b[i]) for i in range(3))
+                    between = all(min(a[i], b[i]) + 4 <= p[i] <= max(a[i], b[i]) - 4 or abs(a[i] - b[i]) < 8
+                                  for i in range(3))
+                    if apart > 90 and between and sum(abs(p[i] - a[i]) for i in range(3)) > 20 and \
+                            sum(abs(p[i] - b[i]) for i in range(3)) > 20:
+                        count += 1
+                        break
+    return count
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
@@ -125,6 +159,17 @@ def main():
     x, y, w, h = rects["FillRadial"]
     check(green(mean(img.region(x + w * 0.7, y + h * 0.2, w * 0.1, h * 0.1))) and
           not green(mean(img.region(x + w * 0.2, y + h * 0.2, w * 0.1, h * 0.1))), "a radial fill runs clockwise from the top")
+
+    # Anti-aliasing: multisampling (the window's samples do nothing on software GL, so the
+    # renderer multisamples the world itself) and edge smoothing blend the primitives' edges.
+    plain_edges = blended_edge_pixels(img, rects)
+    for setting in ("1", "smooth"):
+        code, err, aa_img, aa_rects = render(args.binary, work, setting, {"LIFTER_MSAA": setting})
+        check(code == 0, f"lifter_render_smoke ran with LIFTER_MSAA={setting} (exit code {code}) {err.strip()[-300:]}")
+        if code == 0:
+            edges = blended_edge_pixels(aa_img, aa_rects)
+            check(edges >= 2 * plain_edges + 20,
+                  f"LIFTER_MSAA={setting} blends the world's edges ({edges} blended pixels, {plain_edges} without)")
 
     hidden = img.region(*rects["Hidden"])
     magenta = sum(1 for r, g, b in hidden if r > 200 and b > 200 and g < 80)
