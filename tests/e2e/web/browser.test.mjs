@@ -170,19 +170,18 @@ try {
     check(await page.locator('#message').isHidden(), 'the page shows a message instead of the game');
   });
 
-  await step('a wide screen letterboxes the portrait game, drawn at full density', async () => {
+  await step('a wide screen gets the whole page, laid out for landscape, drawn at full density', async () => {
     await frames(page, 2);
     const c = await page.evaluate(() => {
       const el = document.getElementById('canvas');
       const r = el.getBoundingClientRect();
       return { x: r.left, y: r.top, w: r.width, h: r.height, bw: el.width, bh: el.height };
     });
-    check(c.h === 800 && c.w === 450, `canvas is ${c.w}x${c.h} CSS px, want 450x800`);
-    check(Math.abs(c.x - (1280 - 450) / 2) <= 1 && c.y === 0, `canvas not centred (at ${c.x},${c.y})`);
-    check(c.bw === 900 && c.bh === 1600, `drawing buffer ${c.bw}x${c.bh}, want 900x1600 (CSS size x 2)`);
+    check(c.h === 800 && c.w === 1280 && c.x === 0 && c.y === 0, `canvas is ${c.w}x${c.h} CSS px at ${c.x},${c.y}, want the page`);
+    check(c.bw === 2560 && c.bh === 1600, `drawing buffer ${c.bw}x${c.bh}, want 2560x1600 (CSS size x 2)`);
     const shot = await page.evaluate(() => Module.lifterScreenshot());
     const [w, h] = pngSize(shot);
-    check(w === 900 && h === 1600, `lifterScreenshot is ${w}x${h}`);
+    check(w === 2560 && h === 1600, `lifterScreenshot is ${w}x${h}`);
     await page.screenshot({ path: path.join(outDir, 'web-first-launch.png') });
   });
 
@@ -794,6 +793,28 @@ try {
     await oldPage.screenshot({ path: path.join(outDir, 'web-no-webgl2.png') });
   });
   await old.close();
+
+  // First launch on the shapes phones come in: the body cards, the title and the name card
+  // never cover a preview figure (its projected bounds), and the figures stay on the page.
+  for (const [w, h] of [[360, 640], [390, 844], [412, 915], [915, 412]]) {
+    const shape = await browser.newContext({ viewport: { width: w, height: h }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    const shapePage = await shape.newPage();
+    watch.attach(shapePage, `shape ${w}x${h}`);
+    await step(`first launch at ${w}x${h}: the cards leave both figures clear`, async () => {
+      await load(shapePage, server.url);
+      await frames(shapePage, 3);
+      const box = async (line) => (await cmd(shapePage, line)).split(' ').map(Number);
+      const apart = (a, b) => a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
+      for (const figure of ['createAccPrefabMale', 'createAccPrefabFemale']) {
+        const f = await box(`bounds ${figure}`);
+        check(f.length === 4 && f[0] >= 0 && f[1] >= 0 && f[0] + f[2] <= w && f[1] + f[3] <= h, `${figure} leaves the page: ${f}`);
+        for (const card of ['TitleCard', 'Gender1', 'Gender2', 'NameCard'])
+          check(apart(f, await box(`rect ${card}`)), `${card} covers ${figure} at ${w}x${h}`);
+      }
+      await shapePage.screenshot({ path: path.join(outDir, `web-first-launch-${w}x${h}.png`) });
+    });
+    await shape.close();
+  }
 
   // The UI library's gallery on a tall phone: a dialog answered by real taps.
   const galleryPhone = await browser.newContext({
