@@ -60,7 +60,7 @@ class GameplayManager : public Singleton<GameplayManager> {
   int superboots = 0;
   bool JoinPVP = false;
   float ft = 5, scale = 1;
-  // A sale's shrink is under way (the body goes from the sold scale back to 1).
+  // A sale's shrink is under way, or its pause after (the body goes from the sold scale to 1).
   bool saleShrinking = false;
   // The body scale as the player sees it: the scale, or during a sale's shrink the body's own.
   float ShownScale() const;

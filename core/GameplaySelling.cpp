@@ -29,7 +29,8 @@ void GameplayManager::SellPow() {
 }
 
 float GameplayManager::ShownScale() const {
-  // While a sale shrinks the body, the scale is still the sold one: the body's own is shown.
+  // While a sale shrinks the body the scale is still the sold one, and its last step snaps the
+  // body to 1: the body's own is shown, step by step.
   if (saleShrinking && ScaleObject) return std::min(scale, ScaleObject->transform.localScale.x);
   return scale;
 }
@@ -45,8 +46,8 @@ engine::Routine GameplayManager::SellAnim() {
     if (ScaleObject) ScaleObject->transform.localScale = glm::vec3(s);
     co_await engine::NextFrame();
   }
-  saleShrinking = false;
   CalculatorScale(0);
   co_await engine::WaitSeconds(1);
+  saleShrinking = false;
   mode = Mode::NORMAL;
 }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kCountDelay = 0.35f;    // the coins burst out first; the count starts as they fly
 constexpr float kCountSeconds = 1.0f;
-constexpr float kCoinScreenShare = 0.028f;  // a coin's size as a share of the screen's height
+constexpr float kCoinScreenShare = 0.024f;  // a coin's size as a share of the screen's height
 constexpr float kCoinDepthShare = 0.92f;   // coins ride a little in front of the figure
 
 // The money read-out's coin icon (else the read-out itself), in screen pixels.

@@ -37,7 +37,7 @@ engine::Template SaleCoinsTemplate() {
     auto* carried = coins->AddComponent<CameraCarried>();
     carried->target = target;
     auto* ps = coins->AddComponent<ParticleSystem>();
-    ps->burstCount = 24;
+    ps->burstCount = 18;
     ps->duration = 0.1f;
     ps->startLifetime = 4.0f;  // longer than any flight: every coin reaches the read-out
     ps->drag = 3.0f;

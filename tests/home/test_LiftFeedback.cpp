@@ -156,18 +156,22 @@ TEST_F(LiftFeedbackTest, ASaleSendsCoinsThatStopAtTheMoneyReadOut) {
 }
 
 // While the body shrinks after a sale the camera comes in with it: the figure keeps its size on
-// the screen instead of dwindling to a speck.
+// the screen instead of dwindling to a speck, at a steady 60 frames a second as on a slow page
+// whose last shrinking step is a big one.
 TEST_F(LiftFeedbackTest, TheCameraComesInWithTheShrinkingBody) {
   Play();
-  Grow(5000000);
-  ASSERT_GT(game.gm().scale, 20.0f);
-  const float before = FigureHeightOnScreen();
-  game.Cmd("click BtnSell");
-  for (int frame = 0; frame < 90; ++frame) {
-    game.Frames(1);
-    const float now = FigureHeightOnScreen();
-    ASSERT_GT(now, 0.75f * before) << "frame " << frame;
-    ASSERT_LT(now, 1.3f * before) << "frame " << frame;
+  for (const float step : {GameHarness::kStep, 0.15f}) {
+    SCOPED_TRACE(step);
+    Grow(5000000);
+    ASSERT_GT(game.gm().scale, 20.0f);
+    const float before = FigureHeightOnScreen();
+    game.Cmd("click BtnSell");
+    for (float t = 0; t < 2.5f; t += step) {
+      game.app().Frame(step);
+      const float now = FigureHeightOnScreen();
+      ASSERT_GT(now, 0.75f * before) << "at " << t << " s, body scale " << game.gm().ScaleObject->transform.localScale.x;
+      ASSERT_LT(now, 1.3f * before) << "at " << t << " s";
+    }
   }
 }
 
