@@ -27,7 +27,7 @@ DeviceFrame& Device() {
 }
 
 // The room the first-launch cards take, from the edges of the safe area (canvas units).
-constexpr float kFirstTop = 620;      // title and gender cards, with a margin under them
+constexpr float kFirstTop = 570;      // title and gender cards, with a margin under them
 constexpr float kFirstBottom = 830;   // the name card, with a margin over it
 // Normal play: the figure's feet over the bottom sheet, its labels under the read-outs and
 // the boost countdowns.
@@ -242,8 +242,8 @@ class HomeLayoutAdapter : public engine::Component {
 
     // First launch: title, gender cards and name card in the column.
     Put(Title, At(kTopRight, {0.5f, 1.0f}, {mid, -70}, Size(Title)));
-    Put(Boy, At(kTopRight, {0.5f, 1.0f}, {mid - 185, -320}, Size(Boy)));
-    Put(Girl, At(kTopRight, {0.5f, 1.0f}, {mid + 185, -320}, Size(Girl)));
+    Put(Boy, At(kTopRight, {0.5f, 1.0f}, {mid - 185, -300}, Size(Boy)));
+    Put(Girl, At(kTopRight, {0.5f, 1.0f}, {mid + 185, -300}, Size(Girl)));
     Put(NameCard, At(kBottomRight, {0.5f, 0.0f}, {mid, 170}, Size(NameCard)));
   }
 

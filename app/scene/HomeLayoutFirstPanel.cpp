@@ -16,10 +16,10 @@ const glm::vec2 kBottom{0.5f, 0.0f};
 
 engine::Button* GenderButton(engine::Object* parent, const char* name, const char* sprite, const char* caption, float x,
                              glm::vec4 color) {
-  engine::Button* b = Button(parent, name, "", At{{0.5f, 1.0f}, {x, -320}, {330, 280}, {0.5f, 1.0f}}, color);
-  engine::Image* well = Panel(b->object(), "PortraitWell", Anchored({0.5f, 1.0f}, 0, -20, 200, 200), kWhite, 100);
-  Icon(well->object(), "Portrait", sprite, Center(0, 0, 176, 176));
-  engine::Text* t = Label(b->object(), "Label", caption, Anchored(kBottom, 0, 14, 300, 64), 54, kWhite);
+  engine::Button* b = Button(parent, name, "", At{{0.5f, 1.0f}, {x, -300}, {330, 240}, {0.5f, 1.0f}}, color);
+  engine::Image* well = Panel(b->object(), "PortraitWell", Anchored({0.5f, 1.0f}, 0, -16, 166, 166), kWhite, 83);
+  Icon(well->object(), "Portrait", sprite, Center(0, 0, 146, 146));
+  engine::Text* t = Label(b->object(), "Label", caption, Anchored(kBottom, 0, 8, 300, 56), 50, kWhite);
   t->outlineColor = Hex(0x2B2D42, 0.35f);
   return b;
 }
