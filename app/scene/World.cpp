@@ -285,10 +285,9 @@ void City(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
       const vec4 facade = Hex(glass[dice.Pick(6)]);
       engine::Object* t = Group(scene, city, "Tower", p, dice.Range(0, 90));
       Prim(scene, t, "Shaft", Primitive::Cube, {0, h * 0.5f, 0}, {w, h, d}, facade, {}, 0.55f);
-      // Floors: pale bands round the shaft.
-      for (int f = 1; f <= 3; ++f)
-        Prim(scene, t, "Band", Primitive::Cube, {0, h * 0.23f * float(f), 0}, {w * 1.02f, h * 0.012f, d * 1.02f},
-             Hex(0xF4F7FB), {}, 0.3f);
+      // A pale band two thirds up the shaft.
+      Prim(scene, t, "Band", Primitive::Cube, {0, h * 0.66f, 0}, {w * 1.02f, h * 0.015f, d * 1.02f}, Hex(0xF4F7FB), {},
+           0.3f);
       Prim(scene, t, "Crown", Primitive::Cube, {0, h * 1.035f, 0}, {w * 0.7f, h * 0.07f, d * 0.7f},
            vec4(vec3(facade) * 0.85f, 1.0f), {}, 0.4f);
       float top = h * 1.07f;
@@ -305,7 +304,7 @@ void City(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
 void Clouds(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
   engine::Object* sky = Group(scene, world, "Clouds", {0, 0, 0});
   Dice dice(13);
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 56; ++i) {
     const bool low = i % 3 != 0;
     const float height = low ? dice.Range(55, 95) : dice.Range(120, 170);
     // Thickest round the middle, where the figure stands.

@@ -99,7 +99,7 @@ vec3 trace(vec3 d, out float above) {
   // Height over the curved ground (its crown, continued over the flat disc, is above the disc).
   float c = lift - u_land.w + dot(o.xz, o.xz) * k;
   float horizon = -2.0 * k * dot(o.xz, u) - sqrt(4.0 * k * max(c, 0.0));  // tan of its elevation
-  above = atan(d.y, h) - atan(horizon);
+  above = atan(d.y - horizon * h, h + d.y * horizon);  // the ray's elevation less the horizon's
   float t = -1.0;
   if (d.y < 0.0 && lift > 0.0) {
     float onFlat = lift / -d.y;
