@@ -196,6 +196,7 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public Ad
   // `moneyBefore` to the money stored (already there). Any other change of money stops the count.
   void ShowSale(uint64_t moneyBefore) override;
   engine::Routine CountUpMoney(uint64_t from, int run);
+  void StopMoneyCount();  // the read-out back to its own look, any count stopped
   // A tap the running gauge turned away: the gauge flashes and nudges, with a soft tick.
   void TapNotLifted() override;
   engine::Routine NudgeGauge(int run);
@@ -203,6 +204,8 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public Ad
   engine::Template saleCoinsPrefab;
   engine::Ref<engine::Object> saleCoins;
   int moneyCountRun_ = 0;  // which money count-up is current; a newer one or a plain refresh stops it
+  glm::vec4 moneyColor_{0.0f};  // the money read-out's own colour, kept while it counts in its own
+  bool moneyColorKnown_ = false;
   int gaugeNudgeRun_ = 0;
   double lastTickAt_ = -1.0;  // real time of the last turned-away tap's tick
   glm::vec4 gaugeColor_{1.0f};  // the gauge fill's own colour, kept while it flashes

@@ -107,6 +107,8 @@ glm::vec2 PanelHome::GainLabelSize(const std::string& text, const engine::Object
 // ---- A tap the gauge turns away ----------------------------------------------------------------
 
 void PanelHome::TapNotLifted() {
+  // The answer is the gauge's: where it is not on screen (a duel) the tap passes silently.
+  if (!LiftingFill || !LiftingFill->object()->activeInHierarchy()) return;
   StartCoroutine(NudgeGauge(++gaugeNudgeRun_));
   // A finger drumming every frame hears a tick now and then, not a buzz.
   const double now = engine::Time::unscaledTime();

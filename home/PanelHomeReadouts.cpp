@@ -55,7 +55,7 @@ void PanelHome::UpdateSellPulse(uint64_t power, uint64_t money) {
 }
 
 void PanelHome::ChangeValueMoney() {
-  ++moneyCountRun_;  // a sale's count-up gives way: the read-out shows the money stored now
+  StopMoneyCount();  // a sale's count-up gives way: the read-out shows the money stored now
   const uint64_t money = GameSave::PlayerMoney();
   SetText(Money, GameConstant::ConvertIntToString(money), "Money");
   CheckCost();

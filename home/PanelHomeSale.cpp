@@ -25,6 +25,8 @@ constexpr float kCountDelay = 0.35f;    // the coins burst out first; the count 
 constexpr float kCountSeconds = 1.0f;
 constexpr float kCoinScreenShare = 0.024f;  // a coin's size as a share of the screen's height
 constexpr float kCoinDepthShare = 0.92f;   // coins ride a little in front of the figure
+constexpr float kCountingSwell = 0.12f;
+const glm::vec4 kCountingColor{0.85f, 0.42f, 0.0f, 1.0f};  // a deep gold, legible on the pill
 
 // The money read-out's coin icon (else the read-out itself), in screen pixels.
 glm::vec2 MoneyTarget(const engine::Ref<engine::Text>& money) {
@@ -76,18 +78,36 @@ void PanelHome::ShowSale(uint64_t moneyBefore) {
   saleCoins->SetActive(true);
 }
 
+void PanelHome::StopMoneyCount() {
+  ++moneyCountRun_;
+  if (!Money || !moneyColorKnown_) return;
+  Money->color = moneyColor_;
+  Money->object()->transform.SetUniformScale(1.0f);
+}
+
 engine::Routine PanelHome::CountUpMoney(uint64_t from, int run) {
   const uint64_t to = GameSave::PlayerMoney();
   if (!Money || to <= from) co_return;
-  Money->text = GameConstant::ConvertIntToString(from);
+  if (!moneyColorKnown_) {
+    moneyColor_ = Money->color;
+    moneyColorKnown_ = true;
+  }
   // Real time: a read-out is no game clock, and the settings popup's pause must not hold the
   // number halfway.
   for (float t = -kCountDelay; t < kCountSeconds; t += engine::Time::unscaledDeltaTime()) {
     const float k = engine::ApplyEase(engine::Ease::OutCubic, std::clamp(t / kCountSeconds, 0.0f, 1.0f));
     const uint64_t shown = from + uint64_t(std::floor(double(to - from) * double(k)));
-    if (Money) Money->text = GameConstant::ConvertIntToString(std::min(shown, to));
+    if (!Money) co_return;
+    Money->text = GameConstant::ConvertIntToString(std::min(shown, to));
+    // While it counts the number glows warm and stands a little larger, settling as it ends.
+    const float settle = std::clamp(t / kCountSeconds, 0.0f, 1.0f);
+    Money->color = glm::mix(kCountingColor, moneyColor_, settle * settle);
+    Money->object()->transform.SetUniformScale(1.0f + kCountingSwell * (1.0f - settle));
     co_await engine::NextFrame();
     if (run != moneyCountRun_) co_return;  // the money changed since, and was shown at once
   }
-  if (Money) Money->text = GameConstant::ConvertIntToString(GameSave::PlayerMoney());
+  if (!Money) co_return;
+  Money->text = GameConstant::ConvertIntToString(GameSave::PlayerMoney());
+  Money->color = moneyColor_;
+  Money->object()->transform.SetUniformScale(1.0f);
 }

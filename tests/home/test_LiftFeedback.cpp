@@ -78,6 +78,7 @@ TEST_F(LiftFeedbackTest, TheMoneyReadOutCountsUpToTheStoredMoney) {
     game.Run(2.5);  // any earlier sale's pause over
     GameSave::PlayerMoney(c.moneyBefore);
     GameSave::PlayerPow(c.power);
+    const glm::vec4 look = game.home().Money->color;
     game.Cmd("click BtnSell");
     const uint64_t stored = GameSave::PlayerMoney();
     EXPECT_EQ(stored, GameSave::SaturatingAdd(c.moneyBefore, c.power)) << "stored at once";
@@ -90,12 +91,15 @@ TEST_F(LiftFeedbackTest, TheMoneyReadOutCountsUpToTheStoredMoney) {
     EXPECT_TRUE(moved || GameConstant::ConvertIntToString(c.moneyBefore) == GameConstant::ConvertIntToString(stored));
     EXPECT_EQ(Shown(), GameConstant::ConvertIntToString(stored));
     EXPECT_EQ(GameSave::PlayerMoney(), stored);
+    EXPECT_EQ(game.home().Money->color, look) << "the read-out's own look once counted";
+    EXPECT_FLOAT_EQ(game.home().Money->object()->transform.localScale.x, 1.0f);
   }
 }
 
 TEST_F(LiftFeedbackTest, TheCountNeverRunsBackAndGivesWayToAnyOtherChangeOfMoney) {
   Play();
   GameSave::PlayerPow(1000000);
+  const glm::vec4 look = game.home().Money->color;
   game.Cmd("click BtnSell");
   uint64_t last = 0;
   for (int frame = 0; frame < 50; ++frame) {
@@ -109,6 +113,7 @@ TEST_F(LiftFeedbackTest, TheCountNeverRunsBackAndGivesWayToAnyOtherChangeOfMoney
   }
   GameSave::PlayerMoney(GameSave::PlayerMoney() - 300);  // a purchase in the middle of the count
   EXPECT_EQ(Shown(), GameConstant::ConvertIntToString(GameSave::PlayerMoney()));
+  EXPECT_EQ(game.home().Money->color, look);
   game.Run(2.0);
   EXPECT_EQ(Shown(), GameConstant::ConvertIntToString(GameSave::PlayerMoney())) << "the old count does not come back";
 }

@@ -4,6 +4,7 @@
 
 #include "support/EngineFixture.h"
 
+#include "engine/AudioSource.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -20,6 +21,7 @@ GameHarness::GameHarness(bool freshStore) : driver_(app_, {}) {
   auto device = std::make_unique<engine::RecordingAudioDevice>();
   audio_ = device.get();
   engine::Audio::Use(std::move(device));
+  engine::AudioSource::TakePlayed();  // the clips an earlier game played are not this one's
   driver_.SetStep(kStep);
 }
 
