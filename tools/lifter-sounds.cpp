@@ -1,6 +1,5 @@
 // Writes every synthesised game sound as a 16-bit WAV file, so a person can listen to them.
 // Usage: lifter-sounds [folder]   (default: ./lifter-sounds)
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,10 +31,7 @@ bool WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) 
   PutLE(out, 16, 2);                             // bits per sample
   out.write("data", 4);
   PutLE(out, dataBytes, 4);
-  for (float x : clip.samples) {
-    const float clamped = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
-    PutLE(out, uint32_t(uint16_t(int16_t(std::lrint(clamped * 32767.0f)))), 2);
-  }
+  for (int16_t x : clip.samples) PutLE(out, uint32_t(uint16_t(x)), 2);
   return bool(out);
 }
 

@@ -54,6 +54,7 @@ void GameApp::Frame(float realDt, int screenWidth, int screenHeight, engine::Sce
   engine::Screen::SetSize(screenWidth, screenHeight);
   scene_->Step(realDt, kMaxFrameSeconds);
   engine::Audio::Device().Update(realDt);
+  ClipSynth::MakePending();  // only where no worker thread makes the clips
   if (RestartAfterImport()) return;  // the new scene is drawn once it has stepped
   if (scene_) renderer.Render(*scene_, screenWidth, screenHeight);
 }

@@ -44,7 +44,7 @@ engine::Object* Configured(engine::Scene& scene, const char* name, engine::Objec
 }
 
 void BuildAudio(engine::Scene& scene) {
-  static const ClipSynth::Clips clips = ClipSynth::SynthesizeAll();  // same samples every launch
+  const ClipSynth::Clips& clips = ClipSynth::Shared();  // made in the background, once a run
 
   engine::Object* dbObject = Configured(scene, "MusicDB");
   MusicDB* db = dbObject->AddComponent<MusicDB>();

@@ -11,9 +11,12 @@
 #include <string>
 #include <tuple>
 #include <utility>
-#ifndef __EMSCRIPTEN__
-#include <future>
+#include <deque>
+#include <functional>
 #include <mutex>
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <thread>
 #endif
 
 namespace {
@@ -202,38 +205,121 @@ Samples NoiseBurst(uint32_t seed, double seconds, float decay, float lowpass, bo
   return out;
 }
 
-void Normalize(Samples& s, float peak) {
-  float high = 0.0f;
-  for (float x : s) high = std::max(high, std::abs(x));
-  if (high <= 0.0f) return;
-  const float scale = peak / high;
-  for (float& x : s) x *= scale;
+// Loudness in dBFS: for music the RMS of the whole loop; for an effect the RMS of its loudest
+// 50 ms, since a short sound is heard at its strongest moment, not averaged with its tail.
+double LoudnessDb(const Samples& s, ClipSynth::Kind kind) {
+  if (s.empty()) return -200.0;
+  const std::size_t n = s.size();
+  double loudest = 0;
+  if (kind == ClipSynth::Kind::Music) {
+    // Four sums side by side, so the adds do not wait on one another.
+    std::array<double, 4> sums{};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      for (std::size_t k = 0; k < 4; ++k) sums[k] += double(s[i + k]) * s[i + k];
+    }
+    for (; i < n; ++i) sums[0] += double(s[i]) * s[i];
+    loudest = (sums[0] + sums[1] + sums[2] + sums[3]) / double(n);
+  } else {
+    // A running sum over the window, one step a sample.
+    const std::size_t window = std::min(n, ToSamples(0.05));
+    double sum = 0;
+    for (std::size_t i = 0; i < window; ++i) sum += double(s[i]) * s[i];
+    loudest = sum;
+    for (std::size_t i = window; i < n; ++i) {
+      sum += double(s[i]) * s[i] - double(s[i - window]) * s[i - window];
+      loudest = std::max(loudest, sum);
+    }
+    loudest /= double(window);
+  }
+  return 10.0 * std::log10(std::max(loudest, 1e-20));
 }
 
-engine::AudioClipPtr MakeClip(const char* name, Samples samples) {
+// Holds every sample under `ceiling` by turning the gain down smoothly around the few peaks
+// above it (a 2 ms look-ahead limiter), instead of clipping them flat.
+void Limit(Samples& s, float ceiling) {
+  const std::size_t n = s.size();
+  const std::size_t half = 22;  // ~1 ms each way
+  if (std::none_of(s.begin(), s.end(), [ceiling](float x) { return std::abs(x) > ceiling; })) {
+    return;
+  }
+  std::vector<float> need(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float a = std::abs(s[i]);
+    need[i] = a > ceiling ? ceiling / a : 1.0f;
+  }
+  // The lowest gain needed within 2·half samples, then averaged over half a window: every
+  // sample that averages in covers i, so the gain at i never exceeds what i needs.
+  std::vector<float> hold(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t from = i >= 2 * half ? i - 2 * half : 0, to = std::min(n, i + 2 * half + 1);
+    hold[i] = *std::min_element(need.begin() + std::ptrdiff_t(from),
+                                need.begin() + std::ptrdiff_t(to));
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t from = i >= half ? i - half : 0, to = std::min(n, i + half + 1);
+    double sum = 0;
+    for (std::size_t j = from; j < to; ++j) sum += hold[j];
+    s[i] *= float(sum / double(to - from));
+  }
+}
+
+// Brings a clip to the loudness of its kind, so clips of one kind sound equally loud and each
+// kind sits where it should in the mix (music under rewards, clicks between), keeps every peak
+// at least 1 dB under full scale, and rounds it to 16 bits.
+std::vector<int16_t> Level(Samples& s, ClipSynth::Kind kind) {
+  const double target = ClipSynth::TargetLoudnessDb(kind);
+  const float gain = float(std::pow(10.0, (target - LoudnessDb(s, kind)) / 20.0));
+  const float ceiling = float(std::pow(10.0, ClipSynth::kCeilingDb / 20.0));
+  float peak = 0.0f;
+  for (float x : s) peak = std::max(peak, std::abs(x));
+  float scale = gain * 32767.0f;
+  if (peak * gain > ceiling) {
+    for (float& x : s) x *= gain;
+    Limit(s, ceiling);
+    scale = 32767.0f;
+  }
+  std::vector<int16_t> pcm(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float v = std::clamp(s[i] * scale, -32767.0f, 32767.0f);
+    pcm[i] = int16_t(v + (v < 0.0f ? -0.5f : 0.5f));  // to the nearest step
+  }
+  return pcm;
+}
+
+std::shared_ptr<engine::AudioClip> NamedClip(const char* name) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = name;
   clip->sampleRate = kRate;
-  clip->samples = std::move(samples);
+  return clip;
+}
+
+std::shared_ptr<engine::AudioClip> MakeClip(const char* name, Samples samples,
+                                            ClipSynth::Kind kind) {
+  auto clip = NamedClip(name);
+  clip->samples = Level(samples, kind);
   return clip;
 }
 
 Samples Silence(double seconds) { return Samples(ToSamples(seconds), 0.0f); }
 
 // ---- timbres ----
+// The tables below are never destroyed: a clip may still be in the making on the worker thread
+// while the process exits.
 
 const Voice& Bell() {
-  static const Voice v{{{1, 1}, {2, 0.4f}, {3, 0.18f}, {4.2f, 0.08f}}, 0.002f, 0.25f, 0.08f, 1.0f};
+  static const Voice& v =
+      *new Voice{{{1, 1}, {2, 0.4f}, {3, 0.18f}, {4.2f, 0.08f}}, 0.002f, 0.25f, 0.08f, 1.0f};
   return v;
 }
 const Voice& Brass(float release) {
-  static const Voice shortNote{
+  static const Voice& shortNote = *new Voice{
       {{1, 1}, {2, 0.5f}, {3, 0.33f}, {4, 0.22f}, {5, 0.15f}, {6, 0.1f}}, 0.02f, 0, 0.04f, 0};
-  static const Voice longNote = [] {
+  static const Voice& longNote = *new Voice([] {
     Voice v = shortNote;
     v.release = 0.35f;
     return v;
-  }();
+  }());
   return release > 0.1f ? longNote : shortNote;
 }
 
@@ -250,7 +336,7 @@ struct Bar {
 
 // C G Am F C G F G | F G Em Am F G C G — the last G leads back into the first C.
 const std::vector<Bar>& Tune() {
-  static const std::vector<Bar> bars = {
+  static const std::vector<Bar>& bars = *new std::vector<Bar>{
       {36, {60, 64, 67}, {{76, 2}, {79, 1}, {76, 1}, {72, 2}, {74, 2}}},
       {43, {59, 62, 67}, {{74, 2}, {71, 1}, {74, 1}, {79, 3}, {0, 1}}},
       {45, {60, 64, 69}, {{72, 2}, {76, 1}, {81, 1}, {81, 2}, {79, 2}}},
@@ -315,26 +401,25 @@ class LoopRenderer {
         }
       }
     }
-    Normalize(out, 0.5f);
     return out;
   }
 
   static const Voice& Lead() {
-    static const Voice v{{{1, 1}, {2, 0.25f}, {3, 0.12f}}, 0.015f, 0.7f, 0.06f, 0.5f};
+    static const Voice& v = *new Voice{{{1, 1}, {2, 0.25f}, {3, 0.12f}}, 0.015f, 0.7f, 0.06f, 0.5f};
     return v;
   }
 
  private:
   static const Voice& BassVoice() {
-    static const Voice v{{{1, 1}, {2, 0.35f}, {3, 0.1f}}, 0.006f, 0.35f, 0.05f, 0.5f};
+    static const Voice& v = *new Voice{{{1, 1}, {2, 0.35f}, {3, 0.1f}}, 0.006f, 0.35f, 0.05f, 0.5f};
     return v;
   }
   static const Voice& Keys() {
-    static const Voice v{{{1, 1}, {2, 0.3f}, {4, 0.08f}}, 0.004f, 0.15f, 0.03f, 1.0f};
+    static const Voice& v = *new Voice{{{1, 1}, {2, 0.3f}, {4, 0.08f}}, 0.004f, 0.15f, 0.03f, 1.0f};
     return v;
   }
   static const Voice& Pad() {
-    static const Voice v{{{1, 1}, {2, 0.25f}}, 0.12f, 0, 0.3f, 0};
+    static const Voice& v = *new Voice{{{1, 1}, {2, 0.25f}}, 0.12f, 0, 0.3f, 0};
     return v;
   }
 
@@ -392,24 +477,24 @@ class LoopRenderer {
 
 }  // namespace
 
-engine::AudioClipPtr ClipSynth::Click() {
+namespace {
+
+std::shared_ptr<engine::AudioClip> MakeClick() {
   Samples s = Silence(0.045);
   const Voice tick{{{1, 1}}, 0.001f, 0.006f, 0.012f, 0};
   const Voice body{{{1, 1}}, 0.001f, 0.014f, 0.012f, 0};
   Mix(s, 0, Render(tick, {2200, s.size()}), 0.6f);
   Mix(s, 0, Render(body, {900, s.size()}), 0.8f);
-  Normalize(s, 0.6f);
-  return MakeClip("SFX_button", std::move(s));
+  return MakeClip("SFX_button", std::move(s), ClipSynth::Kind::Ui);
 }
 
-engine::AudioClipPtr ClipSynth::Pop() {
+std::shared_ptr<engine::AudioClip> MakePop() {
   const Voice bubble{{{1, 1}, {2, 0.2f}}, 0.002f, 0.04f, 0.03f, 0};
   Samples s = Render(bubble, {380, ToSamples(0.11), 1100});
-  Normalize(s, 0.8f);
-  return MakeClip("SFX_popup", std::move(s));
+  return MakeClip("SFX_popup", std::move(s), ClipSynth::Kind::Ui);
 }
 
-engine::AudioClipPtr ClipSynth::Coin() {
+std::shared_ptr<engine::AudioClip> MakeCoin() {
   // B5 then a longer E6, with the odd partials of a square wave for that bright arcade ring.
   const std::vector<Partial> square = {{1, 1}, {3, 0.3f}, {5, 0.12f}};
   const Voice first{square, 0.002f, 0, 0.012f, 0};
@@ -417,11 +502,10 @@ engine::AudioClipPtr ClipSynth::Coin() {
   Samples s = Silence(0.585);
   Mix(s, 0, Render(first, {MidiToHz(83), ToSamples(0.09)}), 1.0f);
   Mix(s, ToSamples(0.085), Render(second, {MidiToHz(88), ToSamples(0.5)}), 1.0f);
-  Normalize(s, 0.8f);
-  return MakeClip("SFX_Sell", std::move(s));
+  return MakeClip("SFX_Sell", std::move(s), ClipSynth::Kind::Event);
 }
 
-engine::AudioClipPtr ClipSynth::RisingChime() {
+std::shared_ptr<engine::AudioClip> MakeRisingChime() {
   Samples s = Silence(0.92);
   const std::array<int, 4> notes = {72, 76, 79, 84};  // C5 E5 G5 C6
   for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -429,11 +513,10 @@ engine::AudioClipPtr ClipSynth::RisingChime() {
     Mix(s, ToSamples(0.07 * double(i)), Render(Bell(), {MidiToHz(notes[i]), ToSamples(length)}),
         1.0f);
   }
-  Normalize(s, 0.8f);
-  return MakeClip("SFX_Upgrae", std::move(s));
+  return MakeClip("SFX_Upgrae", std::move(s), ClipSynth::Kind::Event);
 }
 
-engine::AudioClipPtr ClipSynth::Fanfare() {
+std::shared_ptr<engine::AudioClip> MakeFanfare() {
   Samples s = Silence(1.5);
   struct Step {
     int midi;
@@ -455,11 +538,10 @@ engine::AudioClipPtr ClipSynth::Fanfare() {
   for (int midi : {60, 64, 67}) {
     Mix(s, ToSamples(0.78), Render(Brass(0.35f), {MidiToHz(midi), ToSamples(0.72)}), 0.35f);
   }
-  Normalize(s, 0.85f);
-  return MakeClip("SFX_win", std::move(s));
+  return MakeClip("SFX_win", std::move(s), ClipSynth::Kind::Event);
 }
 
-engine::AudioClipPtr ClipSynth::FallingTone() {
+std::shared_ptr<engine::AudioClip> MakeFallingTone() {
   // Three falling steps, then a long note sliding down with a wobble.
   const Voice horn{{{1, 1}, {2, 0.45f}, {3, 0.25f}, {4, 0.1f}}, 0.03f, 0, 0.08f, 0};
   Samples s = Silence(1.7);
@@ -471,20 +553,18 @@ engine::AudioClipPtr ClipSynth::FallingTone() {
   tail.release = 0.3f;
   Note slide{MidiToHz(64), ToSamples(0.8), MidiToHz(64) * 0.85, 5.0, 0.02};
   Mix(s, ToSamples(0.9), Render(tail, slide), 1.0f);
-  Normalize(s, 0.8f);
-  return MakeClip("SFX_Lose", std::move(s));
+  return MakeClip("SFX_Lose", std::move(s), ClipSynth::Kind::Event);
 }
 
-engine::AudioClipPtr ClipSynth::DrumHit() {
+std::shared_ptr<engine::AudioClip> MakeDrumHit() {
   Samples s = Silence(0.6);
   const Voice body{{{1, 1}, {1.5f, 0.3f}}, 0.002f, 0.18f, 0.1f, 1.0f};
   Mix(s, 0, Render(body, {160, s.size(), 48}), 1.0f);
   Mix(s, 0, NoiseBurst(11, 0.25, 0.05f, 0.3f, false), 0.9f);
-  Normalize(s, 0.85f);
-  return MakeClip("SFX_startBattle", std::move(s));
+  return MakeClip("SFX_startBattle", std::move(s), ClipSynth::Kind::Event);
 }
 
-engine::AudioClipPtr ClipSynth::Sparkle() {
+std::shared_ptr<engine::AudioClip> MakeSparkle() {
   Samples s = Silence(0.8);
   const std::array<int, 8> pentatonic = {84, 86, 88, 91, 93, 96, 98, 100};  // C6 .. E7
   const Voice ping{{{1, 1}, {2, 0.3f}, {3, 0.1f}}, 0.002f, 0.1f, 0.06f, 1.0f};
@@ -495,11 +575,8 @@ engine::AudioClipPtr ClipSynth::Sparkle() {
     Mix(s, ToSamples(0.055 * i), Render(ping, {MidiToHz(note), ToSamples(0.3)}),
         1.0f - 0.05f * float(i));
   }
-  Normalize(s, 0.75f);
-  return MakeClip("SFX_Claim", std::move(s));
+  return MakeClip("SFX_Claim", std::move(s), ClipSynth::Kind::Event);
 }
-
-namespace {
 
 Arrangement FullBand() {
   Arrangement a;
@@ -510,76 +587,221 @@ Arrangement FullBand() {
 
 // The home variations share most notes with the background loop, so one renderer (one cache of
 // notes) serves all three when they are built together.
-std::vector<engine::AudioClipPtr> RenderHomeVariations(LoopRenderer& renderer) {
+std::vector<std::shared_ptr<engine::AudioClip>> RenderHomeVariations(LoopRenderer& renderer) {
   Arrangement calm;  // first half of the tune on soft chords and a bell
   calm.pad = calm.melody = true;
   calm.lead = &Bell();
   Arrangement bed;  // second half as rolling arpeggios, no tune
   bed.pad = bed.arpeggio = bed.drums = true;
   const std::size_t half = Tune().size() / 2;
-  return {MakeClip("Music_Home_1", renderer.RenderLoop(0, half, calm)),
-          MakeClip("Music_Home_2", renderer.RenderLoop(half, half, bed))};
+  return {MakeClip("Music_Home_1", renderer.RenderLoop(0, half, calm), ClipSynth::Kind::Music),
+          MakeClip("Music_Home_2", renderer.RenderLoop(half, half, bed), ClipSynth::Kind::Music)};
+}
+
+std::shared_ptr<engine::AudioClip> MakeBackground(LoopRenderer* shared = nullptr) {
+  Samples loop;
+  if (shared) {
+    loop = shared->RenderLoop(0, Tune().size(), FullBand());
+  } else {
+    LoopRenderer own;  // its notes are let go before the loop is rounded to 16 bits
+    loop = own.RenderLoop(0, Tune().size(), FullBand());
+  }
+  return MakeClip("Music_BG", std::move(loop), ClipSynth::Kind::Music);
 }
 
 }  // namespace
 
-engine::AudioClipPtr ClipSynth::BackgroundLoop() {
-  return MakeClip("Music_BG", LoopRenderer().RenderLoop(0, Tune().size(), FullBand()));
-}
+engine::AudioClipPtr ClipSynth::Click() { return MakeClick(); }
+engine::AudioClipPtr ClipSynth::Pop() { return MakePop(); }
+engine::AudioClipPtr ClipSynth::Coin() { return MakeCoin(); }
+engine::AudioClipPtr ClipSynth::RisingChime() { return MakeRisingChime(); }
+engine::AudioClipPtr ClipSynth::Fanfare() { return MakeFanfare(); }
+engine::AudioClipPtr ClipSynth::FallingTone() { return MakeFallingTone(); }
+engine::AudioClipPtr ClipSynth::DrumHit() { return MakeDrumHit(); }
+engine::AudioClipPtr ClipSynth::Sparkle() { return MakeSparkle(); }
+engine::AudioClipPtr ClipSynth::BackgroundLoop() { return MakeBackground(); }
 
 std::vector<engine::AudioClipPtr> ClipSynth::HomeVariations() {
   LoopRenderer renderer;
-  return RenderHomeVariations(renderer);
+  const auto made = RenderHomeVariations(renderer);
+  return {made.begin(), made.end()};
+}
+
+double ClipSynth::TargetLoudnessDb(Kind kind) {
+  switch (kind) {
+    case Kind::Ui: return -15.0;
+    case Kind::Event: return -11.0;
+    case Kind::Music: return -20.0;
+  }
+  return -20.0;
+}
+
+ClipSynth::Clips ClipSynth::SynthesizeAll() {
+  Clips c;
+  LoopRenderer renderer;
+  c.Music_BG = MakeBackground(&renderer);
+  const auto home = RenderHomeVariations(renderer);
+  c.Music_Home.assign(home.begin(), home.end());
+  c.SFX_button = Click();
+  c.SFX_popup = Pop();
+  c.SFX_startBattle = DrumHit();
+  c.SFX_win = Fanfare();
+  c.SFX_Lose = FallingTone();
+  c.SFX_Claim = Sparkle();
+  c.SFX_Sell = Coin();
+  c.SFX_Upgrae = RisingChime();
+  return c;
 }
 
 namespace {
 
-ClipSynth::Clips Synthesize() {
-  ClipSynth::Clips c;
-  LoopRenderer renderer;
-  c.Music_BG = MakeClip("Music_BG", renderer.RenderLoop(0, Tune().size(), FullBand()));
-  c.Music_Home = RenderHomeVariations(renderer);
-  c.SFX_button = ClipSynth::Click();
-  c.SFX_popup = ClipSynth::Pop();
-  c.SFX_startBattle = ClipSynth::DrumHit();
-  c.SFX_win = ClipSynth::Fanfare();
-  c.SFX_Lose = ClipSynth::FallingTone();
-  c.SFX_Claim = ClipSynth::Sparkle();
-  c.SFX_Sell = ClipSynth::Coin();
-  c.SFX_Upgrae = ClipSynth::RisingChime();
-  return c;
-}
+using MadeClips = std::vector<std::shared_ptr<engine::AudioClip>>;
+
+// Clips that are handed out at once and filled in when made.
+struct Job {
+  std::vector<std::shared_ptr<engine::AudioClip>> clips;
+  std::function<MadeClips()> make;  // the finished clips, in the order of `clips`
+  bool queued = false;
+};
+
+// The run's clips. Effects and the background music are queued at once; the home variations,
+// which the game never plays, only when something asks for them. A worker thread makes what is
+// queued; without threads (the browser) MakePending does, a clip a frame.
+class Maker {
+ public:
+  static Maker& Get() {
+    static Maker maker;
+    return maker;
+  }
+  const ClipSynth::Clips& Clips() const { return clips_; }
+
+  bool MakePending() {
+    Job* job = nullptr;
+    {
+      // A worker makes them. Read without the lock: set once before the maker is handed out,
+      // and a child process forked while the worker held the lock must not wait on it.
+      if (threaded_) return false;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue_.empty()) return false;
+      if (!framesSeen_) {
+        framesSeen_ = true;  // the first frame is never held up
+        return false;
+      }
+      job = queue_.front();
+      queue_.pop_front();
+    }
+    Run(*job);
+    return true;
+  }
+
+  ~Maker() {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+#endif
+  }
+
+ private:
+  Maker() {
+    Add({&clips_.SFX_button}, {"SFX_button"}, [] { return MadeClips{MakeClick()}; });
+    Add({&clips_.SFX_popup}, {"SFX_popup"}, [] { return MadeClips{MakePop()}; });
+    Add({&clips_.SFX_Sell}, {"SFX_Sell"}, [] { return MadeClips{MakeCoin()}; });
+    Add({&clips_.SFX_Upgrae}, {"SFX_Upgrae"}, [] { return MadeClips{MakeRisingChime()}; });
+    Add({&clips_.SFX_win}, {"SFX_win"}, [] { return MadeClips{MakeFanfare()}; });
+    Add({&clips_.SFX_startBattle}, {"SFX_startBattle"}, [] { return MadeClips{MakeDrumHit()}; });
+    Add({&clips_.SFX_Lose}, {"SFX_Lose"}, [] { return MadeClips{MakeFallingTone()}; });
+    Add({&clips_.SFX_Claim}, {"SFX_Claim"}, [] { return MadeClips{MakeSparkle()}; });
+    Add({&clips_.Music_BG}, {"Music_BG"}, [] { return MadeClips{MakeBackground()}; });
+    clips_.Music_Home.resize(2);
+    Job& home = Add({&clips_.Music_Home[0], &clips_.Music_Home[1]},
+                    {"Music_Home_1", "Music_Home_2"}, [] {
+                      LoopRenderer renderer;
+                      return RenderHomeVariations(renderer);
+                    });
+    for (Job& job : jobs_) {
+      if (&job != &home) Queue(job);
+    }
+#ifndef __EMSCRIPTEN__
+    try {
+      worker_ = std::thread([this] { Work(); });
+      threaded_ = true;
+    } catch (...) {
+      // No thread to be had: MakePending makes them on the frames.
+    }
+#endif
+  }
+
+  Job& Add(std::vector<engine::AudioClipPtr*> slots, std::vector<const char*> names,
+           std::function<MadeClips()> make) {
+    Job& job = jobs_.emplace_back();
+    job.make = std::move(make);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      auto clip = NamedClip(names[i]);
+      clip->MakeLater([this, &job] { Queue(job); });
+      job.clips.push_back(clip);
+      *slots[i] = clip;
+    }
+    return job;
+  }
+
+  void Queue(Job& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (job.queued) return;
+      job.queued = true;
+      queue_.push_back(&job);
+    }
+#ifndef __EMSCRIPTEN__
+    wake_.notify_one();
+#endif
+  }
+
+  static void Run(Job& job) {
+    MadeClips made = job.make();
+    for (std::size_t i = 0; i < job.clips.size() && i < made.size(); ++i) {
+      job.clips[i]->samples = std::move(made[i]->samples);
+      job.clips[i]->MarkReady();
+    }
+  }
 
 #ifndef __EMSCRIPTEN__
-std::mutex g_aheadMutex;
-std::future<ClipSynth::Clips> g_ahead;  // started by StartSynthesizing, not yet handed over
+  void Work() {
+    for (;;) {
+      Job* job = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        job = queue_.front();
+        queue_.pop_front();
+      }
+      Run(*job);
+    }
+  }
+  std::thread worker_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
 #endif
+
+  ClipSynth::Clips clips_;
+  std::deque<Job> jobs_;  // a deque keeps each job where it is as more are added
+  std::mutex mutex_;
+  std::deque<Job*> queue_;
+  bool threaded_ = false;
+  bool framesSeen_ = false;
+};
 
 }  // namespace
 
-void ClipSynth::StartSynthesizing() {
-#ifndef __EMSCRIPTEN__
-  std::lock_guard<std::mutex> lock(g_aheadMutex);
-  if (g_ahead.valid()) return;
-  try {
-    g_ahead = std::async(std::launch::async, Synthesize);
-  } catch (...) {
-    // No thread to be had: SynthesizeAll makes them when asked.
-  }
-#endif
-}
+void ClipSynth::StartSynthesizing() { Maker::Get(); }
 
-ClipSynth::Clips ClipSynth::SynthesizeAll() {
-#ifndef __EMSCRIPTEN__
-  std::future<Clips> ahead;
-  {
-    std::lock_guard<std::mutex> lock(g_aheadMutex);
-    ahead = std::move(g_ahead);
-  }
-  if (ahead.valid()) return ahead.get();
-#endif
-  return Synthesize();
-}
+const ClipSynth::Clips& ClipSynth::Shared() { return Maker::Get().Clips(); }
+
+bool ClipSynth::MakePending() { return Maker::Get().MakePending(); }
 
 std::vector<engine::AudioClipPtr> ClipSynth::Clips::All() const {
   std::vector<engine::AudioClipPtr> all = {Music_BG};

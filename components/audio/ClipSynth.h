@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, synthesised in code at start-up instead of loaded from files: 22050 Hz mono
-// float clips, each named after the clip slot it fills. Every call builds the same samples.
+// The game's sounds, synthesised in code instead of loaded from files: 22050 Hz mono 16-bit
+// clips, each named after the clip slot it fills. Every call builds the same samples.
 #include <vector>
 
 #include "engine/AudioClip.h"
@@ -8,6 +8,15 @@
 class ClipSynth {
  public:
   static constexpr int kSampleRate = 22050;
+  // The music is built of 2-second bars (8 eighths at ~120 bpm).
+  static constexpr int kBarSamples = 44000;
+  // No sample comes closer to full scale than this.
+  static constexpr double kCeilingDb = -1.2;
+
+  // Clips of one kind are brought to one loudness (dBFS): music as the RMS of the whole loop,
+  // effects as the RMS of their loudest 50 ms.
+  enum class Kind { Ui, Event, Music };
+  static double TargetLoudnessDb(Kind kind);
 
   // One clip per slot of the game's clip table.
   struct Clips {
@@ -26,11 +35,19 @@ class ClipSynth {
     std::vector<engine::AudioClipPtr> All() const;
   };
 
+  // Every clip, made now on the calling thread (tools, checks).
   static Clips SynthesizeAll();
-  // Starts SynthesizeAll on a thread of its own, so the clips are made while the window opens;
-  // the next SynthesizeAll hands that result over (waiting for it if need be). Nothing on the
-  // web, which has no threads here.
+
+  // The run's clips, handed out at once and made in the background: the effects and the
+  // background music on a worker thread (on the web, one clip a frame through MakePending), the
+  // home variations, which the game never plays, only when first requested. A clip is not
+  // Ready() until made; same samples as SynthesizeAll.
+  static const Clips& Shared();
+  // Starts making the shared clips early (while the window opens).
   static void StartSynthesizing();
+  // Without a worker thread: makes the next clip waiting, once a frame after the first.
+  // Returns whether it made one.
+  static bool MakePending();
 
   static engine::AudioClipPtr Click();          // "SFX_button": a very short tick
   static engine::AudioClipPtr Pop();            // "SFX_popup": a rising bubble pop

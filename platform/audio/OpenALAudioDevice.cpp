@@ -98,31 +98,33 @@ OpenALAudioDevice::Channel* OpenALAudioDevice::ChannelFor(int source) {
 }
 
 ALuint OpenALAudioDevice::BufferFor(const engine::AudioClipPtr& clip) {
-  if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
+  const auto found = buffers_.find(clip.get());
+  if (found != buffers_.end()) return found->second.second;
+  if (!clip || !clip->Ready() || clip->samples.empty() || clip->sampleRate <= 0) {
     engine::Log::Warning("audio: nothing to play (" +
                          (clip ? "empty clip " + clip->name : std::string("no clip")) + ")");
     return 0;
-  }
-  const auto found = buffers_.find(clip.get());
-  if (found != buffers_.end()) return found->second.second;
-
-  std::vector<int16_t> pcm(clip->samples.size());
-  for (std::size_t i = 0; i < pcm.size(); ++i) {
-    const float x = clip->samples[i];
-    pcm[i] = int16_t(std::lrint(std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) * 32767.0f : 0.0f));
   }
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   if (Failed("creating a buffer")) return 0;
-  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)),
-               ALsizei(clip->sampleRate));
+  alBufferData(buffer, AL_FORMAT_MONO16, clip->samples.data(),
+               ALsizei(clip->samples.size() * sizeof(int16_t)), ALsizei(clip->sampleRate));
   if (Failed(("uploading " + clip->name).c_str())) {
     alDeleteBuffers(1, &buffer);
     return 0;
   }
   buffers_.emplace(clip.get(), std::make_pair(clip, buffer));
   return buffer;
+}
+
+// A clip still being made: asked for, and reported not ready. Effects asked for now are skipped
+// (heard late they would be out of step); music waits for it.
+bool OpenALAudioDevice::Pending(const engine::AudioClipPtr& clip) {
+  if (!clip || clip->Ready()) return false;
+  clip->Request();
+  return true;
 }
 
 OpenALAudioDevice::Voice* OpenALAudioDevice::TakeVoice() {
@@ -137,7 +139,7 @@ OpenALAudioDevice::Voice* OpenALAudioDevice::TakeVoice() {
 
 void OpenALAudioDevice::PlayOneShot(int source, const engine::AudioClipPtr& clip, float volume,
                                     float pitch) {
-  if (paused_) return;
+  if (paused_ || Pending(clip)) return;
   const ALuint buffer = BufferFor(clip);
   if (buffer == 0) return;
   Voice* voice = TakeVoice();
@@ -159,16 +161,17 @@ void OpenALAudioDevice::Play(int source, const engine::AudioClipPtr& clip, float
   channel->volume = ClampVolume(volume);
   channel->pitch = ClampPitch(pitch);
   channel->startIn = -1.0f;
+  channel->waiting = nullptr;
   if (channel->music == 0) return;  // logged when the source could not be made
   alSourceStop(channel->music);
-  const ALuint buffer = BufferFor(clip);
-  if (buffer == 0) return;
-  alGetError();
-  alSourcei(channel->music, AL_BUFFER, ALint(buffer));
-  alSourcei(channel->music, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcef(channel->music, AL_GAIN, channel->volume);
-  alSourcef(channel->music, AL_PITCH, channel->pitch);
-  if (Failed(("setting up " + clip->name).c_str())) return;
+  if (Pending(clip)) {
+    // Set up and started by Update once made, no sooner than asked.
+    channel->waiting = clip;
+    channel->loop = loop;
+    channel->startIn = std::isfinite(delaySeconds) ? std::max(delaySeconds, 0.0f) : 0.0f;
+    return;
+  }
+  if (!SetUpMusic(*channel, clip, loop)) return;
   // A start while paused waits for the resume instead of playing behind the player's back.
   if (delaySeconds > 0.0f || paused_) {
     channel->startIn = std::isfinite(delaySeconds) ? std::max(delaySeconds, 0.0f) : 0.0f;
@@ -178,10 +181,22 @@ void OpenALAudioDevice::Play(int source, const engine::AudioClipPtr& clip, float
   }
 }
 
+bool OpenALAudioDevice::SetUpMusic(Channel& channel, const engine::AudioClipPtr& clip, bool loop) {
+  const ALuint buffer = BufferFor(clip);
+  if (buffer == 0) return false;
+  alGetError();
+  alSourcei(channel.music, AL_BUFFER, ALint(buffer));
+  alSourcei(channel.music, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcef(channel.music, AL_GAIN, channel.volume);
+  alSourcef(channel.music, AL_PITCH, channel.pitch);
+  return !Failed(("setting up " + clip->name).c_str());
+}
+
 void OpenALAudioDevice::Stop(int source) {
   const auto it = channels_.find(source);
   if (it != channels_.end()) {
     it->second.startIn = -1.0f;
+    it->second.waiting = nullptr;
     if (it->second.music != 0) alSourceStop(it->second.music);
   }
   for (Voice& v : voices_) {
@@ -239,6 +254,18 @@ void OpenALAudioDevice::Update(float realDelta) {
     if (channel.startIn < 0.0f) continue;
     channel.startIn -= std::max(realDelta, 0.0f);
     if (channel.startIn > 0.0f) continue;
+    if (channel.waiting) {
+      if (!channel.waiting->Ready()) {
+        channel.startIn = 0.0f;  // due: starts on the first frame the clip is made
+        continue;
+      }
+      const engine::AudioClipPtr clip = std::move(channel.waiting);
+      channel.waiting = nullptr;
+      if (!SetUpMusic(channel, clip, channel.loop)) {
+        channel.startIn = -1.0f;
+        continue;
+      }
+    }
     channel.startIn = -1.0f;
     alSourcePlay(channel.music);
     Failed("starting music");

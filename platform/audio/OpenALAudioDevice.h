@@ -25,9 +25,10 @@ class OpenALAudioDevice final : public engine::AudioDevice {
   OpenALAudioDevice& operator=(const OpenALAudioDevice&) = delete;
 
   // A one-shot plays at `volume` and follows later SetVolume calls of its source. When every
-  // pooled voice is busy, the one playing longest is cut off.
+  // pooled voice is busy, the one playing longest is cut off. A clip not made yet is skipped.
   void PlayOneShot(int source, const engine::AudioClipPtr& clip, float volume,
                    float pitch) override;
+  // A clip not made yet starts once it is, `delaySeconds` at the earliest.
   void Play(int source, const engine::AudioClipPtr& clip, float volume, float pitch, bool loop,
             float delaySeconds) override;
   // Stops the source's music (and a start still waiting) and its one-shots.
@@ -47,6 +48,8 @@ class OpenALAudioDevice final : public engine::AudioDevice {
     float volume = 1.0f;
     float pitch = 1.0f;
     float startIn = -1.0f;  // real seconds until the music starts; < 0 when nothing waits
+    engine::AudioClipPtr waiting;  // a music clip to set up once it is made
+    bool loop = false;             // for `waiting`
   };
   struct Voice {  // one pooled one-shot source
     ALuint source = 0;
@@ -57,6 +60,8 @@ class OpenALAudioDevice final : public engine::AudioDevice {
   OpenALAudioDevice(ALCdevice* device, ALCcontext* context);
   Channel* ChannelFor(int source);
   ALuint BufferFor(const engine::AudioClipPtr& clip);
+  static bool Pending(const engine::AudioClipPtr& clip);
+  bool SetUpMusic(Channel& channel, const engine::AudioClipPtr& clip, bool loop);
   Voice* TakeVoice();
   static bool IsBusy(ALuint source);
   static bool Failed(const char* what);

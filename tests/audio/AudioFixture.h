@@ -38,7 +38,7 @@ class AudioFixture : public ::testing::Test {
   static engine::AudioClipPtr Clip(const std::string& name) {
     auto c = std::make_shared<engine::AudioClip>();
     c->name = name;
-    c->samples.assign(100, 0.0f);
+    c->samples.assign(100, int16_t(0));
     return c;
   }
 

@@ -215,6 +215,14 @@ try {
     check((await cmd(page, 'pref KEY_NAME')) === 'Ann Lee', `stored name '${await cmd(page, 'pref KEY_NAME')}'`);
   });
 
+  await step('the background music, made on the frames after the first, plays in a loop', async () => {
+    // A playing, looping source holding the whole half-minute loop.
+    const playing = () => page.evaluate(() => Object.values(AL.contexts).some((c) => Object.values(c.sources).some(
+      (s) => s.state === 0x1012 && s.looping && s.bufQueue.some((b) => b.audioBuf && b.audioBuf.duration > 30))));
+    for (let i = 0; i < 50 && !(await playing()); i++) await frames(page, 5);
+    check(await playing(), 'no looping source plays the background music');
+  });
+
   await step('a click on the play area and the Space key lift', async () => {
     const at = await playPoint(page);
     await expectLift(page, () => page.mouse.click(at.x, at.y), 'a click on the play area');
