@@ -79,7 +79,7 @@ void ConfigPanel::OnExport() {
   if (engine::Clipboard::Copy(code))
     Say("Copied: your whole save is in the clipboard. Keep it safe, and paste it here to load it.");
   else
-    Say("Your whole save is the code in the field: copy it from there and keep it safe.");
+    Say("This code is your whole save: keep it somewhere safe, and enter it here to load it.");
 }
 
 void ConfigPanel::OnImport() {

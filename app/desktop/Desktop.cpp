@@ -16,6 +16,7 @@
 #include "components/audio/ClipSynth.h"
 #include "engine/AudioDevice.h"
 #include "engine/Input.h"
+#include "engine/Clipboard.h"
 #include "engine/Links.h"
 #include "engine/Log.h"
 #include "ui/widgets/ScrollGrid.h"
@@ -213,6 +214,10 @@ int RunDesktop(const LaunchOptions& options) {
 
   ServicePlatforms services({options.memory ? "" : engine::SaveStore::DataDir(options.dataDir), /*onScreen=*/true});
   engine::Links::Use(&OpenUrl);
+  engine::Clipboard::Use([&window](const std::string& text) {
+    window.SetClipboard(text);
+    return true;
+  });
   // Reminders as systemd user timers, unless the settings turn them off.
   DesktopNotifications::Options reminderOptions;
   reminderOptions.enabled = ServicesConfig::Current().reminders;
@@ -280,6 +285,7 @@ int RunDesktop(const LaunchOptions& options) {
     if (Clock::now() < next) std::this_thread::sleep_until(next);
   }
   app.Quit();
+  engine::Clipboard::Use(nullptr);  // the window goes with this function
   times.Write();
   return script && script->anyFailed() ? 1 : 0;
 }

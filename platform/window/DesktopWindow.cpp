@@ -59,6 +59,10 @@ bool DesktopWindow::IsSoftwareRenderer() {
   return false;
 }
 
+void DesktopWindow::SetClipboard(const std::string& text) {
+  if (window_) glfwSetClipboardString(window_, text.c_str());
+}
+
 DesktopWindow* DesktopWindow::From(GLFWwindow* w) { return static_cast<DesktopWindow*>(glfwGetWindowUserPointer(w)); }
 
 bool DesktopWindow::Open(int width, int height, const char* title, std::string* error) {
@@ -136,9 +140,18 @@ bool DesktopWindow::Open(int width, int height, const char* title, std::string* 
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int cp) {
     From(w)->events_.push_back({WindowEvent::Kind::Text, {}, engine::EncodeUtf8(char32_t(cp)), false});
   });
-  glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+  glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int mods) {
     DesktopWindow* self = From(w);
     if (action == GLFW_RELEASE) return;
+    if ((key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL)) || (key == GLFW_KEY_INSERT && (mods & GLFW_MOD_SHIFT))) {
+      // A paste: the clipboard's text as typed, one line (a wrapped code keeps its characters).
+      const char* clip = glfwGetClipboardString(w);
+      std::string text;
+      for (const char* c = clip; c && *c && text.size() < kMaxPaste; ++c)
+        if (*c != '\n' && *c != '\r' && *c != '\t') text += *c;
+      if (!text.empty()) self->events_.push_back({WindowEvent::Kind::Text, {}, text, false});
+      return;
+    }
     if (key == GLFW_KEY_BACKSPACE) self->events_.push_back({WindowEvent::Kind::Backspace, {}, {}, false});
     if (action != GLFW_PRESS) return;  // held keys repeat only for deleting
     if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) self->events_.push_back({WindowEvent::Kind::Enter, {}, {}, false});

@@ -1,6 +1,7 @@
 #pragma once
 // The game's GLFW window: portrait, resizable, HiDPI-aware, with an OpenGL ES 3.0 context made
 // through EGL. Input arrives as a queue of events in framebuffer pixels (origin bottom-left).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class DesktopWindow {
   // Framebuffer pixels per window unit (2 on a HiDPI screen).
   float pixelRatio() const;
   const std::string& glVersion() const { return glVersion_; }
+  // Puts text on the system clipboard (the save code). Ctrl+V (or Shift+Insert) arrives as a
+  // Text event of the clipboard's text, without its line breaks and tabs, at most kMaxPaste bytes.
+  void SetClipboard(const std::string& text);
+  static constexpr std::size_t kMaxPaste = 2u << 20;
   // What the renderer should do itself against jagged edges: nothing (the window multisamples,
   // or software GL unless asked), multisample a framebuffer of its own (LIFTER_MSAA=1 on
   // software GL), or smooth the edges after drawing (LIFTER_MSAA=smooth on software GL).

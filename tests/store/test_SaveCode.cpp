@@ -182,7 +182,7 @@ TEST(SaveCodeRoundTrip, APlayedSaveMovesWholeToAnotherGameAfterItsQuestion) {
     from.Cmd("click ExportBtn");
     code = from.Cmd("text SaveCode");
     EXPECT_EQ(code, from.Cmd("export"));
-    EXPECT_NE(from.Cmd("text SaveCodeMessage").find("copy it"), std::string::npos) << "no clipboard here";
+    EXPECT_NE(from.Cmd("text SaveCodeMessage").find("keep it somewhere safe"), std::string::npos) << "no clipboard here";
     played = engine::Prefs::All();
   }
   ASSERT_GT(std::stoull(std::get<std::string>(played.at("KEY_MONEY"))), 0u) << "the sale did not pay";

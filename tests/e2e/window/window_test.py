@@ -409,6 +409,24 @@ def main():
         check(lifted.region(mx, my, mw, mh) != sold.region(mx, my, mw, mh), "the money read-out changed on screen")
         check(text_contrast(sold.region(mx, my, mw, mh)) > 80, "the money read-out has visible text")
 
+        # The save code: EXPORT puts it on the clipboard, Ctrl+V pastes it into the field.
+        click_widget(game, pointer, "ConfigBtn")
+        check(settle(game, "visible configPanel", "1") == "1", "the settings open")
+        click_widget(game, pointer, "ExportBtn")
+        saved = settle(game, "text SaveCode", lambda v: v != "")
+        check(saved.startswith("LIFTER1-"), f"EXPORT shows the code ({saved[:20]})")
+        game.ask("type SaveCode x")
+        click_widget(game, pointer, "SaveCode")
+        pointer.keys("BackSpace", "ctrl+v")
+        check(settle(game, "text SaveCode", saved) == saved, "Ctrl+V pastes the exported code")
+        click_widget(game, pointer, "ImportBtn")
+        check(settle(game, "visible importConfirm", "1") == "1", "IMPORT asks before replacing")
+        screenshot(game, out, "import-question.png")
+        click_widget(game, pointer, "ImportNo")
+        check(settle(game, "visible importConfirm", "0") == "0", "KEEP MINE closes the question")
+        click_widget(game, pointer, "configPanel/CloseBtn")
+        check(settle(game, "visible configPanel", "0") == "0", "the settings close")
+
         shop(game, pointer, out, tap_x, tap_y)
         duel(game, pointer, out, tap_x, tap_y)
 
