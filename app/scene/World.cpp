@@ -382,7 +382,8 @@ void NearFade::Start() {
 }
 
 void NearFade::Apply() {
-  engine::Camera* cam = scene()->FindObjectOfType<engine::Camera>();
+  if (!camera_) camera_ = scene()->FindObjectOfType<engine::Camera>();  // looked up once: a scene has many parts
+  engine::Camera* cam = camera_.get();
   if (!cam) return;
   const glm::vec3 eye = cam->transform().position();
   const glm::vec3 ahead = cam->transform().forward();

@@ -16,6 +16,7 @@
 #include "engine/Ref.h"
 
 namespace engine {
+class Camera;
 class MeshRenderer;
 class Object;
 class Scene;
@@ -49,6 +50,7 @@ class NearFade : public engine::Component {
     float shown = 1;
   };
   std::vector<Group> groups_;
+  engine::Ref<engine::Camera> camera_;
 };
 
 }  // namespace world
