@@ -642,7 +642,7 @@ try {
   };
   const workerCaches = (pg) => pg.evaluate(() => caches.keys());
 
-  await step('the web app manifest names the game, standalone and portrait, with its icons', async () => {
+  await step('the web app manifest names the game, standalone, in either orientation, with its icons', async () => {
     await load(installPage, installServer.url);
     const firstVisit = await installPage.evaluate(() => performance.getEntriesByName('lifter-first-frame')[0].startTime);
     console.log(`      first visit: first frame at ${firstVisit.toFixed(0)} ms`);
@@ -659,7 +659,7 @@ try {
       return { ...m, icons };
     });
     check(manifest.name === 'Lifter', `name '${manifest.name}'`);
-    check(manifest.display === 'standalone' && manifest.orientation === 'portrait', `display ${manifest.display}, ${manifest.orientation}`);
+    check(manifest.display === 'standalone' && manifest.orientation === 'any', `display ${manifest.display}, ${manifest.orientation}`);
     check(/^#[0-9A-Fa-f]{6}$/.test(manifest.theme_color), `theme colour '${manifest.theme_color}'`);
     for (const size of [192, 512]) {
       const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
