@@ -203,7 +203,6 @@ bool Renderer::Init(std::string* error) {
   // The GL driver has its own copies now.
   parts_->spriteMips = {};
   parts_->fontMips = {};
-  if (const GLenum e = glGetError(); e != GL_NO_ERROR) initWarning_ = "renderer set-up left GL error " + std::to_string(e);
   ready_ = true;
   return true;
 }
@@ -278,7 +277,6 @@ void Renderer::WarmUp(int fbW, int fbH) {
 
 void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   if (!ready_ || fbW <= 0 || fbH <= 0) return;
-  if (!initWarning_.empty()) engine::Log::Warning(std::exchange(initWarning_, {}));
   if (std::exchange(parts_->world.refused, false))
     engine::Log::Warning("renderer: no multisampled framebuffer to be had; drawing without anti-aliasing");
   width_ = fbW;
@@ -321,11 +319,12 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   if (parts_->paintingCells && parts_->drewFirstFrame) parts_->PaintSomeCells();
   parts_->drewFirstFrame = true;
 #endif
-  // A driver fault shows on the first frames if at all; asking later would stall the web build.
+  // A driver fault shows on the first frames if at all (the set-up's included: the error stays
+  // until asked for); each question waits for the GPU, which a browser's start-up feels.
   if (framesChecked_ < 2) {
     ++framesChecked_;
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
-      engine::Log::Warning("renderer: GL error " + std::to_string(e) + " while drawing");
+      engine::Log::Warning("renderer: GL error " + std::to_string(e) + " while setting up or drawing");
   }
 
   engine::Scene::SetCurrent(previous);

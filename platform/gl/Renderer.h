@@ -31,8 +31,8 @@ class Renderer final : public engine::SceneRenderer {
   void StartPreparing();
   // Builds the GL programs, then takes the font and the sprites (loading and painting them now
   // unless StartPreparing did) onto the GPU. On failure *error says what is missing.
-  // Logs nothing, so that it may run on another thread holding the context; what it would warn
-  // about is logged by the first Render.
+  // Logs nothing, so that it may run on another thread holding the context (the first Render
+  // reports a GL error it left).
   bool Init(std::string* error);
   // Draws once with each program a first frame uses, in the states it uses them, into the current
   // framebuffer (nothing to see, or what the next frame clears): software GL drivers build their
@@ -64,7 +64,6 @@ class Renderer final : public engine::SceneRenderer {
   bool ready_ = false;
   int width_ = 0, height_ = 0;
   int framesChecked_ = 0;
-  std::string initWarning_;  // for the first Render to log
   Stats stats_;
 };
 
