@@ -103,7 +103,8 @@ vec3 trace(vec3 d, out float above) {
   float t = -1.0;
   if (d.y < 0.0 && lift > 0.0) {
     float onFlat = lift / -d.y;
-    if (length(o.xz + d.xz * onFlat) <= u_land.z) t = onFlat;
+    vec2 at = o.xz + d.xz * onFlat;
+    if (dot(at, at) <= u_land.z * u_land.z) t = onFlat;
   }
   // Where the ray first goes down into the paraboloid, in a form that keeps its precision.
   float b = d.y + 2.0 * k * dot(o.xz, d.xz);
@@ -111,12 +112,16 @@ vec3 trace(vec3 d, out float above) {
   bool curved = false;
   if (c > 0.0 && b < 0.0 && disc >= 0.0) {
     float down = 2.0 * c / (sqrt(disc) - b);
-    if ((t < 0.0 || down < t) && length(o.xz + d.xz * down) >= u_land.z) {
+    vec2 at = o.xz + d.xz * down;
+    if ((t < 0.0 || down < t) && dot(at, at) >= u_land.z * u_land.z) {
       t = down;
       curved = true;
     }
   }
-  if (t < 0.0) return mix(u_horizon, u_top, pow(smoothstep(0.0, u_air.z, max(above, 0.0)), 0.7));
+  if (t < 0.0) {
+    float rise = smoothstep(0.0, u_air.z, max(above, 0.0));
+    return mix(u_horizon, u_top, mix(rise, sqrt(rise), 0.6));  // quick out of the horizon's glow
+  }
   float fog = smoothstep(u_air.x, u_air.y, t);
   // The far ground fades into the bright air along the horizon (from the rim outwards only).
   float limb = curved ? (1.0 - smoothstep(0.0, u_air.w, -above)) *
