@@ -53,7 +53,7 @@ void CameraFraming::LateUpdate() {
   if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
   const float wanted = std::log(std::max(figureHeight * scale, 1e-3f));
   if (!tracking_ || (followsAtOnce && followsAtOnce())) {
-    smoothedLogHeight_ = wanted;  // the first sight of a figure frames it at once
+    smoothedLogHeight_ = wanted;  // the first sight of a figure, or a scale already smooth: at once
     tracking_ = true;
   } else {
     // Growth is followed in proportion (log space): a step from 1 to 2 feels like 100 to 200.
