@@ -137,7 +137,14 @@ try {
       await shot(page, `saves-settings-refused-${label}.png`);
       check((await cmd(page, 'pref KEY_MONEY')) === '424242', 'a refused code changed the save');
 
-      await cmd(page, `type SaveCode ${code}`);
+      // Pasted for real into the page's text input over the field, from the clipboard.
+      await cmd(page, 'type SaveCode x');
+      await tap(page, 'SaveCode');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Control+V');
+      await frames(page, 3);
+      const pasted = await cmd(page, 'text SaveCode');
+      check(pasted === code, `the field holds '${pasted.slice(0, 30)}' after the paste`);
       await tap(page, 'ImportBtn');
       check((await cmd(page, 'visible importConfirm')) === '1', 'no question before replacing');
       await shot(page, `saves-import-question-${label}.png`);
