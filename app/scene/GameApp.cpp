@@ -55,7 +55,8 @@ void GameApp::Frame(float realDt, int screenWidth, int screenHeight, engine::Sce
   scene_->Step(realDt, kMaxFrameSeconds);
   engine::Audio::Device().Update(realDt);
   ClipSynth::MakePending();  // only where no worker thread makes the clips
-  if (RestartAfterImport()) return;  // the new scene is drawn once it has stepped
+  // A new scene is drawn once its objects have started: its first step takes no time.
+  if (RestartAfterImport() && scene_) scene_->Step(0.0f, kMaxFrameSeconds);
   if (scene_) renderer.Render(*scene_, screenWidth, screenHeight);
 }
 
