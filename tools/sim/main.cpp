@@ -97,7 +97,9 @@ bool Parse(int argc, char** argv, Options* o, std::string* error) {
     double n = 0;
     auto number = [&](double lo, double hi) {
       if (ParseNumber(v, &n) && n >= lo && n <= hi) return true;
-      *error = a + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+      char range[64];
+      std::snprintf(range, sizeof range, " needs a number from %g to %g", lo, hi);
+      *error = a + range;
       return false;
     };
     if (a == "--policy") {
