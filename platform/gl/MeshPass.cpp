@@ -38,8 +38,13 @@ struct Frustum {
 
 }  // namespace
 
+void MeshPass::StartProgram() {
+  if (!program_) program_ = gl::StartProgram(kMeshVertexShader, kMeshFragmentShader);
+}
+
 bool MeshPass::Init(std::string* error) {
-  program_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "mesh", error);
+  StartProgram();
+  program_ = FinishProgram(program_, "mesh", error);
   if (!program_) return false;
   uViewProj_ = glGetUniformLocation(program_, "u_viewProj");
   uCameraPos_ = glGetUniformLocation(program_, "u_cameraPos");

@@ -21,6 +21,9 @@ class MeshPass {
  public:
   static constexpr int kPrimitives = 6;
 
+  // Hands the program to the driver to compile (optional; Init does it otherwise) ...
+  void StartProgram();
+  // ... and takes it, with the buffers.
   bool Init(std::string* error);
   // One invisible instance drawn opaque and see-through (see Renderer::WarmUp).
   void WarmUp();

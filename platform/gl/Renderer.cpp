@@ -182,13 +182,16 @@ void Renderer::StartPreparing() {
 bool Renderer::Init(std::string* error) {
   if (ready_) return true;
   std::string why;
-  // The programs first: they need nothing of the preparation, which may still be running.
+  // The programs first: they need nothing of the preparation, which may still be running (or,
+  // on the web, runs now, while the browser compiles them).
+  parts_->meshes.StartProgram();
+  parts_->uiDraw.StartPrograms();
+  parts_->AwaitPrepared();
   if (!parts_->sky.Init(&why) || !parts_->meshes.Init(&why) || !parts_->uiDraw.InitPrograms(&why) ||
       (parts_->antiAliasing == WorldAntiAliasing::EdgeSmoothing && !parts_->edges.Init(&why))) {
     if (error) *error = why;
     return false;
   }
-  parts_->AwaitPrepared();
   if (!parts_->prepareError.empty()) {
     if (error) *error = parts_->prepareError;
     return false;

@@ -5,51 +5,71 @@
 namespace gl {
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const char* name, std::string* error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
+std::string ShaderLog(GLuint s) {
   GLint len = 0;
   glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
   std::vector<char> log(std::size_t(len > 1 ? len : 1), '\0');
   glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
-  if (error)
-    *error = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-             " shader does not compile: " + log.data();
-  glDeleteShader(s);
-  return 0;
+  return log.data();
+}
+
+GLuint StartShader(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  return s;
 }
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
-                    std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
+GLuint StartProgram(const char* vertexSource, const char* fragmentSource) {
+  const GLuint vs = StartShader(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fs = StartShader(GL_FRAGMENT_SHADER, fragmentSource);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  return p;  // the shaders stay attached until FinishProgram has read their logs
+}
+
+GLuint FinishProgram(GLuint p, const char* name, std::string* error) {
+  GLuint shaders[2] = {0, 0};
+  GLsizei count = 0;
+  glGetAttachedShaders(p, 2, &count, shaders);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  std::string why;
+  if (!ok) {
+    // A shader that did not compile says why; otherwise the link does.
+    for (GLsizei i = 0; i < count && why.empty(); ++i) {
+      GLint compiled = 0, type = 0;
+      glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
+      glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
+      if (!compiled)
+        why = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+              " shader does not compile: " + ShaderLog(shaders[i]);
+    }
+    if (why.empty()) {
+      GLint len = 0;
+      glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+      std::vector<char> log(std::size_t(len > 1 ? len : 1), '\0');
+      glGetProgramInfoLog(p, GLsizei(log.size()), nullptr, log.data());
+      why = std::string(name) + " program does not link: " + log.data();
+    }
+  }
+  for (GLsizei i = 0; i < count; ++i) {
+    glDetachShader(p, shaders[i]);
+    glDeleteShader(shaders[i]);
+  }
   if (ok) return p;
-  GLint len = 0;
-  glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-  std::vector<char> log(std::size_t(len > 1 ? len : 1), '\0');
-  glGetProgramInfoLog(p, GLsizei(log.size()), nullptr, log.data());
-  if (error) *error = std::string(name) + " program does not link: " + log.data();
+  if (error) *error = why;
   glDeleteProgram(p);
   return 0;
+}
+
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
+                    std::string* error) {
+  return FinishProgram(StartProgram(vertexSource, fragmentSource), name, error);
 }
 
 // The sky and the far ground, for every pixel the world left free (drawn after the world at the
@@ -361,19 +381,5 @@ std::string UiFragmentSource(UiProgram program) {
 }
 
 #undef LIFTER_UI_COMMON
-
-// Depth-only rectangles under opaque UI panels, so the world is not shaded where it is hidden.
-const char* const kOccluderVertexShader = R"(#version 300 es
-precision highp float;
-layout(location = 0) in vec2 a_pos;
-uniform vec2 u_viewport;
-void main() { gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, -1.0, 1.0); }
-)";
-
-const char* const kOccluderFragmentShader = R"(#version 300 es
-precision mediump float;
-out vec4 o_color;
-void main() { o_color = vec4(0.0); }
-)";
 
 }  // namespace gl

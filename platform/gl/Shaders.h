@@ -11,6 +11,11 @@ namespace gl {
 // Compiles and links; returns 0 and fills *error (with the driver's log) on failure.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string* error);
+// The same in two steps, so that other work runs while the driver compiles (a browser's GPU
+// process works on its own; asking for the result waits for it): StartProgram hands the sources
+// over, FinishProgram takes its result (the program, or 0 with *error filled).
+GLuint StartProgram(const char* vertexSource, const char* fragmentSource);
+GLuint FinishProgram(GLuint program, const char* name, std::string* error);
 
 // The sky and the far ground behind the world; with stars high up.
 extern const char* const kSkyVertexShader;
@@ -23,9 +28,6 @@ extern const char* const kMeshFragmentShader;
 extern const char* const kUiVertexShader;
 extern const char* const kUiTextFragmentShader;
 extern const char* const kUiOutlinedTextFragmentShader;
-// Depth-only rectangles (pixels) at the near plane.
-extern const char* const kOccluderVertexShader;
-extern const char* const kOccluderFragmentShader;
 
 // Attribute locations shared by the mesh program and the renderer's vertex setup.
 namespace mesh_attr {

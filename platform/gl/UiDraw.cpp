@@ -57,14 +57,27 @@ MipChain MipChain::Of(const uint8_t* pixels, int w, int h, int channels) {
   return chain;
 }
 
+void UiDraw::StartPrograms() {
+  for (int i = 0; i < kUiPrograms; ++i) {
+    Program& p = programs_[i];
+    if (!p.id) p.id = StartProgram(kUiVertexShader, UiFragmentSource(static_cast<UiProgram>(i)).c_str());
+  }
+}
+
 bool UiDraw::InitPrograms(std::string* error) {
   const char* names[kUiPrograms] = {"ui shapes", "ui sprites", "ui text", "ui outlined text", "ui radial shapes",
                                     "ui radial sprites"};
+  StartPrograms();
   for (int i = 0; i < kUiPrograms; ++i) {
     Program& p = programs_[i];
-    const std::string fragment = UiFragmentSource(static_cast<UiProgram>(i));
-    p.id = BuildProgram(kUiVertexShader, fragment.c_str(), names[i], error);
-    if (!p.id) return false;
+    p.id = FinishProgram(p.id, names[i], error);
+    if (!p.id) {
+      for (int j = i + 1; j < kUiPrograms; ++j) {  // the rest, started, are let go of
+        glDeleteProgram(FinishProgram(programs_[j].id, names[j], nullptr));
+        programs_[j].id = 0;
+      }
+      return false;
+    }
     p.viewport = glGetUniformLocation(p.id, "u_viewport");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "u_sprites"), 0);

@@ -24,7 +24,9 @@ struct MipChain {
 
 class UiDraw {
  public:
-  // The programs and buffers first (they need no image), ...
+  // The programs handed to the driver to compile (optional; InitPrograms does it otherwise), ...
+  void StartPrograms();
+  // ... the programs and buffers (they need no image), ...
   bool InitPrograms(std::string* error);
   // ... then the two atlases, uploaded with their chains.
   void InitTextures(const MipChain& sprites, const MipChain& font);
