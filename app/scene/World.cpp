@@ -249,7 +249,7 @@ void Town(engine::Scene& scene, engine::Object* world, world::NearFade* fade) {
   const uint32_t tops[4] = {0xE63946, 0x457B9D, 0xFFB703, 0x6A4C93};
   // Off to either side behind the gym and one round the back, far enough that from the gym they
   // stand low on the horizon.
-  const vec3 centres[3] = {{-230, 0, -300}, {260, 0, -280}, {40, 0, 380}};
+  const vec3 centres[3] = {{-30, 0, -430}, {300, 0, -250}, {-280, 0, 260}};
   for (const vec3& c : centres)
     for (int i = 0; i < 11; ++i) {
       const vec3 p = c + vec3(dice.Range(-80, 80), 0, dice.Range(-60, 60));
