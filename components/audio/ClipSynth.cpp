@@ -248,8 +248,9 @@ void Limit(Samples& s, float ceiling) {
     const float a = std::abs(s[i]);
     need[i] = a > ceiling ? ceiling / a : 1.0f;
   }
-  // The lowest gain needed within 2·half samples, then averaged over half a window: every
-  // sample that averages in covers i, so the gain at i never exceeds what i needs.
+  // The lowest gain needed within 2·half samples either side, then averaged over half samples
+  // either side: each value averaged in at i already covers i, so the gain at i never exceeds
+  // what i needs.
   std::vector<float> hold(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t from = i >= 2 * half ? i - 2 * half : 0, to = std::min(n, i + 2 * half + 1);
