@@ -84,6 +84,7 @@ void PlayerUI::CreateOverlay() {
   }
   init = true;
   UI = panel;
+  shownFt_ = shownBest_ = -1.0f;
   SetLabelsActive(false);
   if (UI->SuperClick) {
     engine::Ref<PlayerUI> self(this);
@@ -146,11 +147,18 @@ void PlayerUI::LateUpdate() {
   Place(name, flat);
   Place(best, flat);
   Place(ft, flat);
-  if (UI->ftScore) UI->ftScore->text = Feet(gm->ft);
+  if (UI->ftScore && !(gm->ft == shownFt_)) {
+    shownFt_ = gm->ft;
+    UI->ftScore->text = Feet(gm->ft);
+  }
   Place(Container(UI->SuperClick.get()), flat);
   // The best height shows only while the figure stands at its record.
   if (GameSave::Getscore() >= GameSave::GetHighscore()) {
-    if (UI->highScore) UI->highScore->text = Feet(GameSave::GetHighscore());
+    const float record = GameSave::GetHighscore();
+    if (UI->highScore && !(record == shownBest_)) {
+      shownBest_ = record;
+      UI->highScore->text = Feet(record);
+    }
     SetActive(best, true);
   } else {
     SetActive(best, false);

@@ -64,4 +64,7 @@ class PlayerUI : public engine::Component {
   // The container a label is shown, hidden and moved by (its parent).
   static engine::Object* Container(const engine::Component* label);
   Messenger::ListenerId onStart_ = 0, onWait_ = 0, onSuperBoots_ = 0;
+  // The heights the labels were last written with: formatting them is a frame's dearest work,
+  // so they are written again only when they change.
+  float shownFt_ = -1.0f, shownBest_ = -1.0f;
 };

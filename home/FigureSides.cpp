@@ -8,6 +8,7 @@
 #include "core/PlayerUI.h"
 #include "core/Pref.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -33,6 +34,15 @@ void PlaceAt(engine::Object* o, glm::vec2 canvasPoint, glm::vec2 size) {
 }
 
 }  // namespace
+
+glm::mat4 FigureSides::ViewOfFigure() {
+  if (!GameplayManager::HasInstance()) return glm::mat4(0.0f);
+  GameplayManager* gm = GameplayManager::Instance();
+  PlayerUI* figure = gm->mode == GameplayManager::Mode::PVP ? gm->playerPvp.get() : gm->player.get();
+  engine::Camera* cam = engine::Camera::main();
+  if (!figure || !cam || !figure->nowPref) return glm::mat4(0.0f);
+  return cam->ViewMatrix() * figure->nowPref->object()->transform.LocalToWorldMatrix();
+}
 
 bool FigureSides::Current(Frame& out) {
   if (!GameplayManager::HasInstance()) return false;
@@ -106,9 +116,23 @@ glm::vec2 FigureSides::HintPlace(const Frame& f) const {
 
 void FigureSides::LateUpdate() {
   engine::Object* hint = tapHint.get();
-  if (!hint || !hint->activeInHierarchy()) return;
+  if (!hint || !hint->activeInHierarchy()) {
+    hintShown_ = false;
+    return;
+  }
+  // Projecting the body is the dearest thing of a frame; the figure moves slowly, so the hint
+  // follows it a few times a second, and at once when it appears or the screen changes shape.
+  const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
+  if (hintShown_ && screen == hintScreen_ && ++sincePlaced_ < kPlaceEvery) return;
+  sincePlaced_ = 0;
+  // Nothing moved since the last placement (the camera, the figure, the screen): it stands.
+  const glm::mat4 view = ViewOfFigure();
+  if (hintShown_ && screen == hintScreen_ && view == hintView_) return;
   Frame f;
   if (!Current(f)) return;
+  hintShown_ = true;
+  hintScreen_ = screen;
+  hintView_ = view;
   const glm::vec2 ring = HintPlace(f);
   PlaceAt(hint->FindChild("Halo"), ring, glm::vec2(hintHalo));
   PlaceAt(hint->FindChild("Ring"), ring, glm::vec2(hintRing));

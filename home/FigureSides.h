@@ -19,7 +19,7 @@ class FigureSides : public engine::Component {
     glm::vec2 canvas{0.0f};
   };
 
-  // The hint beside the figure: its "Halo", "Ring" and "Text" children are placed every late
+  // The hint beside the figure: its "Halo", "Ring" and "Text" children are placed in late
   // update while it shows.
   engine::Ref<engine::Object> tapHint;
   float gap = 36.0f;          // canvas units kept between the figure and anything beside it
@@ -49,6 +49,13 @@ class FigureSides : public engine::Component {
   void LateUpdate() override;
 
  private:
+  static constexpr int kPlaceEvery = 10;  // frames between placements of a showing hint
+  bool hintShown_ = false;
+  glm::ivec2 hintScreen_{0, 0};
+  int sincePlaced_ = 0;
+  glm::mat4 hintView_{0.0f};
+  // The figure's place as the main camera sees it: the hint moves only when this does.
+  static glm::mat4 ViewOfFigure();
   // The inner and outer limits of a label's centre beside the figure on one side (+1 right,
   // -1 left); outer < inner when the body leaves no room there.
   glm::vec2 SideRange(const Frame& f, float side, float halfWidth, bool clearOfBody) const;

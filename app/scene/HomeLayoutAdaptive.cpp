@@ -4,6 +4,7 @@
 // by the safe area, and keeps every text at a legible size.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/scene/AdOverlay.h"
@@ -276,19 +277,27 @@ class HomeLayoutAdapter : public engine::Component {
   void ApplyTextFloor() {
     engine::Object* root = canvas.get();
     if (!root) return;
-    std::vector<engine::Text*> texts;
-    root->GetComponentsInChildren(texts, true);
-    designs_.erase(std::remove_if(designs_.begin(), designs_.end(), [](const Design& d) { return !d.text; }),
-                   designs_.end());
-    const float floor = frame_.textFloor;
-    for (engine::Text* t : texts) {
-      auto it = std::find_if(designs_.begin(), designs_.end(), [t](const Design& d) { return d.text.get() == t; });
-      if (it == designs_.end()) {
-        designs_.push_back({t, t->fontSize, t->minFontSize});
-        it = designs_.end() - 1;
+    // The walk over the canvas is dear (a cast per component); it runs again only when texts
+    // have been made since, and otherwise the texts already found get the floor.
+    if (engine::Text::Made() != madeSeen_) {
+      madeSeen_ = engine::Text::Made();
+      std::vector<engine::Text*> texts;
+      root->GetComponentsInChildren(texts, true);
+      std::unordered_map<const engine::Text*, Design> known;
+      for (Design& d : designs_)
+        if (const engine::Text* t = d.text.get()) known.emplace(t, d);
+      designs_.clear();
+      for (engine::Text* t : texts) {
+        auto it = known.find(t);
+        designs_.push_back(it != known.end() ? it->second : Design{t, t->fontSize, t->minFontSize});
       }
-      t->fontSize = std::max(it->size, floor);
-      t->minFontSize = std::max(std::min(it->minSize, it->size), floor);
+    }
+    const float floor = frame_.textFloor;
+    for (const Design& d : designs_) {
+      engine::Text* t = d.text.get();
+      if (!t) continue;
+      t->fontSize = std::max(d.size, floor);
+      t->minFontSize = std::max(std::min(d.minSize, d.size), floor);
     }
   }
 
@@ -297,6 +306,7 @@ class HomeLayoutAdapter : public engine::Component {
     float size, minSize;
   };
   std::vector<Design> designs_;
+  std::uint64_t madeSeen_ = ~std::uint64_t{0};
   glm::ivec2 screen_{0, 0};
   float density_ = 0;
   glm::vec4 insets_{-1.0f};
