@@ -101,39 +101,40 @@ namespace {
 const char kSkyTrace[] = R"(#version 300 es
 precision highp float;
 in vec3 v_dir;
-uniform vec3 u_cameraPos;
 uniform vec3 u_top;
 uniform vec3 u_horizon;  // also the fog colour
 uniform vec3 u_ground;   // the ground's colour in this light
-uniform vec4 u_land;     // ground height, 1 / (2 planet radius), flat radius, crown (flat radius^2 / 2 radius)
+// The camera over the land: its x and z, its height over the flat ground and over the curved
+// ground (whose crown, continued over the flat disc, stands above the disc: there negative).
+uniform vec4 u_cam;
+// The curve's slope under the camera (x, z: its position over the planet radius), the tan of the
+// horizon's dip beyond that, and the flat radius squared.
+uniform vec4 u_curve;
 uniform vec4 u_air;      // fog start and end, the sky gradient's span (radians), the limb haze's depth
 out vec4 o_color;
 
 // The colour seen along the unit ray d; `above` is its angle over the horizon (below: negative).
 vec3 trace(vec3 d, out float above) {
-  vec3 o = u_cameraPos;
-  float k = u_land.y;
-  float lift = o.y - u_land.x;
   float h = length(d.xz);
   vec2 u = h > 1e-6 ? d.xz / h : vec2(0.0, 1.0);
-  // Height over the curved ground (its crown, continued over the flat disc, is above the disc).
-  float c = lift - u_land.w + dot(o.xz, o.xz) * k;
-  float horizon = -2.0 * k * dot(o.xz, u) - sqrt(4.0 * k * max(c, 0.0));  // tan of its elevation
+  float horizon = -dot(u_curve.xy, u) - u_curve.z;  // tan of its elevation
   above = atan(d.y - horizon * h, h + d.y * horizon);  // the ray's elevation less the horizon's
+  float lift = u_cam.z, c = u_cam.w;
   float t = -1.0;
   if (d.y < 0.0 && lift > 0.0) {
     float onFlat = lift / -d.y;
-    vec2 at = o.xz + d.xz * onFlat;
-    if (dot(at, at) <= u_land.z * u_land.z) t = onFlat;
+    vec2 at = u_cam.xy + d.xz * onFlat;
+    if (dot(at, at) <= u_curve.w) t = onFlat;
   }
   // Where the ray first goes down into the paraboloid, in a form that keeps its precision.
-  float b = d.y + 2.0 * k * dot(o.xz, d.xz);
-  float disc = b * b - 4.0 * h * h * k * c;
+  float b = d.y + dot(u_curve.xy, d.xz);
+  float disc = b * b - h * h * u_curve.z * u_curve.z;
   bool curved = false;
+  vec2 far = vec2(0.0);
   if (c > 0.0 && b < 0.0 && disc >= 0.0) {
     float down = 2.0 * c / (sqrt(disc) - b);
-    vec2 at = o.xz + d.xz * down;
-    if ((t < 0.0 || down < t) && dot(at, at) >= u_land.z * u_land.z) {
+    far = u_cam.xy + d.xz * down;
+    if ((t < 0.0 || down < t) && dot(far, far) >= u_curve.w) {
       t = down;
       curved = true;
     }
@@ -145,7 +146,7 @@ vec3 trace(vec3 d, out float above) {
   float fog = smoothstep(u_air.x, u_air.y, t);
   // The far ground fades into the bright air along the horizon (from the rim outwards only).
   float limb = curved ? (1.0 - smoothstep(0.0, u_air.w, -above)) *
-                        smoothstep(u_land.z, u_land.z * 1.25, length(o.xz + d.xz * t)) : 0.0;
+                        smoothstep(u_curve.w, u_curve.w * 1.5625, dot(far, far)) : 0.0;
   return mix(u_ground, u_horizon, max(fog, limb));
 }
 )";

@@ -1,6 +1,7 @@
 #include "platform/gl/SkyPass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -53,7 +54,8 @@ bool SkyPass::Build(Program* p, const char* fragment, const char* name, std::str
   p->top = glGetUniformLocation(p->id, "u_top");
   p->horizon = glGetUniformLocation(p->id, "u_horizon");
   p->ground = glGetUniformLocation(p->id, "u_ground");
-  p->land = glGetUniformLocation(p->id, "u_land");
+  p->cam = glGetUniformLocation(p->id, "u_cam");
+  p->curve = glGetUniformLocation(p->id, "u_curve");
   p->air = glGetUniformLocation(p->id, "u_air");
   p->stars = glGetUniformLocation(p->id, "u_stars");
   return true;
@@ -88,14 +90,20 @@ void SkyPass::Draw(const glm::mat4& viewProj, glm::vec3 cameraPos, const Atmosph
   const Land land = LandOf(engine::Scene::Current());
   // Without a ground the air goes on below the horizon.
   const glm::vec3 ground = land.present ? LitFromAbove(land.albedo, a) : a.horizon;
+  // The land as seen from the camera, worked out once a frame: past the flat radius the ground is
+  // the paraboloid y = crown - r^2 k (k = 1 / (2 radius)) through the rim.
   const float k = 0.5f / land.planetRadius;
+  const float lift = cameraPos.y - land.y;
+  const float overCurve = lift - land.flatRadius * land.flatRadius * k + (cameraPos.x * cameraPos.x + cameraPos.z * cameraPos.z) * k;
+  const float dip = std::sqrt(4.0f * k * std::max(overCurve, 0.0f));
   glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
   glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
   glUniform1f(p.rows, float(kRows));
   glUniform3fv(p.top, 1, glm::value_ptr(a.top));
   glUniform3fv(p.horizon, 1, glm::value_ptr(a.horizon));
   glUniform3fv(p.ground, 1, glm::value_ptr(ground));
-  glUniform4f(p.land, land.y, k, land.flatRadius, land.flatRadius * land.flatRadius * k);
+  glUniform4f(p.cam, cameraPos.x, cameraPos.z, lift, overCurve);
+  glUniform4f(p.curve, 2.0f * k * cameraPos.x, 2.0f * k * cameraPos.z, dip, land.flatRadius * land.flatRadius);
   glUniform4f(p.air, far * 0.45f, far * 0.98f, a.skySpan, a.limbDepth);
   if (p.stars >= 0) glUniform1f(p.stars, a.stars);
   glBindVertexArray(vao_);

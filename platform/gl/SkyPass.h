@@ -20,8 +20,8 @@ class SkyPass {
  private:
   struct Program {
     GLuint id = 0;
-    GLint invViewProj = -1, cameraPos = -1, rows = -1, top = -1, horizon = -1, ground = -1, land = -1, air = -1,
-          stars = -1;
+    GLint invViewProj = -1, cameraPos = -1, rows = -1, top = -1, horizon = -1, ground = -1, cam = -1, curve = -1,
+          air = -1, stars = -1;
   };
   bool Build(Program* p, const char* fragment, const char* name, std::string* error);
   Program day_, night_;
