@@ -22,26 +22,13 @@ bool g_moneyMultipleWarned = false;
 bool g_scoreWarned = false;
 bool g_highscoreWarned = false;
 
-// Plain decimal digits only: no sign, no blanks, no separators, at most 2^64 - 1.
-bool ParseU64(const std::string& text, uint64_t* out) {
-  if (text.empty()) return false;
-  uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    const uint64_t digit = uint64_t(c - '0');
-    if (v > (UINT64_MAX - digit) / 10) return false;
-    v = v * 10 + digit;
-  }
-  *out = v;
-  return true;
-}
 
 uint64_t ReadU64(const char* key, bool& warned) {
   const engine::PrefValue* stored = Prefs::Find(key);
   if (!stored) return 0;
   const std::string* text = std::get_if<std::string>(stored);
   uint64_t v = 0;
-  if (text && ParseU64(*text, &v)) return v;
+  if (text && GameSave::ParseAmount(*text, &v)) return v;
   if (!warned) {
     warned = true;
     std::string line = "save: ";
@@ -98,6 +85,19 @@ void StampFlushBroadcast(const char* event) {
 }
 
 }  // namespace
+
+bool GameSave::ParseAmount(const std::string& text, uint64_t* out) {
+  if (text.empty()) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = uint64_t(c - '0');
+    if (v > (UINT64_MAX - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  *out = v;
+  return true;
+}
 
 uint64_t GameSave::PlayerPow() { return ReadU64(GameSaveKey::KEY_POWER, g_powWarned); }
 void GameSave::PlayerPow(uint64_t v) {

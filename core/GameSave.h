@@ -55,6 +55,9 @@ struct GameSave {
   // text itself stays until that write.
   static uint64_t PlayerPow();
   static void PlayerPow(uint64_t v);
+  // Reads that stored form: plain decimal digits only (no sign, blanks or separators), at most
+  // 2^64 - 1; false for anything else.
+  static bool ParseAmount(const std::string& text, uint64_t* out);
   static uint64_t PlayerMoney();
   static void PlayerMoney(uint64_t v);
   // Add without wrapping past 2^64 - 1 (a wrap would turn a fortune into almost nothing).

@@ -4,6 +4,7 @@
 
 #include "components/audio/MusicManager.h"
 #include "core/GameConstant.h"
+#include "core/GameSave.h"
 #include "core/GameSaveKey.h"
 #include "engine/Log.h"
 #include "engine/SaveCode.h"
@@ -45,19 +46,6 @@ bool KnownForm(const std::string& key, Form* form) {
   return true;
 }
 
-// Plain decimal digits of an unsigned 64-bit number, as GameSave writes power and money.
-bool ParseAmount(const std::string& text, uint64_t* out) {
-  if (text.empty() || text.size() > 20) return false;
-  uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    const uint64_t digit = uint64_t(c - '0');
-    if (v > (UINT64_MAX - digit) / 10) return false;
-    v = v * 10 + digit;
-  }
-  *out = v;
-  return true;
-}
 
 bool HasForm(const engine::PrefValue& v, Form form) {
   switch (form) {
@@ -66,7 +54,7 @@ bool HasForm(const engine::PrefValue& v, Form form) {
     case Form::Text: return std::holds_alternative<std::string>(v);
     case Form::Amount: {
       uint64_t n;
-      return std::holds_alternative<std::string>(v) && ParseAmount(std::get<std::string>(v), &n);
+      return std::holds_alternative<std::string>(v) && GameSave::ParseAmount(std::get<std::string>(v), &n);
     }
   }
   return false;
@@ -75,7 +63,7 @@ bool HasForm(const engine::PrefValue& v, Form form) {
 uint64_t Amount(const std::map<std::string, engine::PrefValue>& values, const char* key) {
   auto it = values.find(key);
   uint64_t n = 0;
-  if (it != values.end()) ParseAmount(std::get<std::string>(it->second), &n);
+  if (it != values.end()) GameSave::ParseAmount(std::get<std::string>(it->second), &n);
   return n;
 }
 
