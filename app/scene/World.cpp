@@ -371,6 +371,7 @@ void NearFade::Add(std::vector<engine::MeshRenderer*> renderers, glm::vec3 centr
   g.centre = centre;
   g.radius = radius;
   groups_.push_back(std::move(g));
+  faded_ = false;
 }
 
 void NearFade::Start() {
@@ -387,6 +388,12 @@ void NearFade::Apply() {
   if (!cam) return;
   const glm::vec3 eye = cam->transform().position();
   const glm::vec3 ahead = cam->transform().forward();
+  // A camera standing still (most frames) leaves every group as it was.
+  if (faded_ && eye == eye_ && ahead == ahead_ && cam->nearClip == near_) return;
+  faded_ = true;
+  eye_ = eye;
+  ahead_ = ahead;
+  near_ = cam->nearClip;
   for (Group& g : groups_) {
     // How far the group's nearest point lies past the near plane: faded over half its radius.
     const float gap = glm::dot(g.centre - eye, ahead) - cam->nearClip - g.radius;

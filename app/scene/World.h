@@ -51,6 +51,10 @@ class NearFade : public engine::Component {
   };
   std::vector<Group> groups_;
   engine::Ref<engine::Camera> camera_;
+  // Where the camera stood at the last pass.
+  bool faded_ = false;
+  glm::vec3 eye_{0.0f}, ahead_{0.0f};
+  float near_ = 0;
 };
 
 }  // namespace world
