@@ -22,6 +22,7 @@ try {
   console.log('web: 0 passed, 1 failed');
   process.exit(1);
 }
+const { load, cmd, frames } = lib;
 
 let passed = 0;
 let failed = 0;
@@ -58,20 +59,6 @@ class Watch {
   }
 }
 
-async function load(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, {
-    timeout: 60000,
-  });
-}
-
-async function cmd(page, line) {
-  const answer = await page.evaluate((l) => Module.lifterCommand(l), line);
-  if (answer.startsWith('error:')) throw new Error(`${line}: ${answer}`);
-  return answer;
-}
-
-const frames = (page, n) => page.evaluate((k) => Module.lifterWaitFrames(k), n);
 
 // The centre of a widget in page coordinates (`rect` answers from the canvas's corner).
 async function centreOf(page, name) {

@@ -108,3 +108,19 @@ export function webDir(fromArg) {
     throw new Error(`no web build in ${dir} (run scripts/build-web.sh)`);
   return dir;
 }
+
+// Opens the game's page and waits for its first frame.
+export async function load(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
+}
+
+// A driver command through the page; an error answer throws.
+export async function cmd(page, line) {
+  const answer = await page.evaluate((l) => Module.lifterCommand(l), line);
+  if (answer.startsWith('error:')) throw new Error(`${line}: ${answer}`);
+  return answer;
+}
+
+// Resolves once n more frames have been drawn.
+export const frames = (page, n) => page.evaluate((k) => Module.lifterWaitFrames(k), n);

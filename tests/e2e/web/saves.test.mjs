@@ -18,6 +18,7 @@ try {
   console.log('web saves: 0 passed, 1 failed');
   process.exit(1);
 }
+const { load, cmd, frames } = lib;
 
 let passed = 0;
 let failed = 0;
@@ -37,18 +38,6 @@ async function step(name, fn) {
   }
 }
 
-async function load(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.lifterFirstFrameDrawn === true, null, { timeout: 60000 });
-}
-
-async function cmd(page, line) {
-  const answer = await page.evaluate((l) => Module.lifterCommand(l), line);
-  if (answer.startsWith('error:')) throw new Error(`${line}: ${answer}`);
-  return answer;
-}
-
-const frames = (page, n) => page.evaluate((k) => Module.lifterWaitFrames(k), n);
 
 // A real tap at the middle of a widget.
 async function tap(page, name) {
