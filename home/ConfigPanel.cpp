@@ -47,14 +47,7 @@ void ConfigPanel::Awake() {
   if (importConfirm && !ImportNo && !ImportClose)
     engine::Log::Warning("ConfigPanel: the import question has no way to be dismissed");
   if (!CloseBtn) engine::Log::Warning("ConfigPanel: no close button; the settings could not be closed");
-  if (tog_Music)
-    tog_Music->AddListener([self](bool on) {
-      if (self) self->OnMusicChangeEvent(on);
-    });
-  if (tog_Sound)
-    tog_Sound->AddListener([self](bool on) {
-      if (self) self->OnSoundChangeEvent(on);
-    });
+  SettingsSwitches::Listen(this);
 }
 
 void ConfigPanel::OnEnable() {

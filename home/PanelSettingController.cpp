@@ -4,15 +4,7 @@
 #include "home/SettingsSwitches.h"
 
 void PanelSettingController::Awake() {
-  engine::Ref<PanelSettingController> self(this);
-  if (tog_Music)
-    tog_Music->AddListener([self](bool on) {
-      if (self) self->OnMusicChangeEvent(on);
-    });
-  if (tog_Sound)
-    tog_Sound->AddListener([self](bool on) {
-      if (self) self->OnSoundChangeEvent(on);
-    });
+  SettingsSwitches::Listen(this);
 }
 
 void PanelSettingController::OnEnable() {

@@ -18,4 +18,8 @@ struct Atmosphere {
 
 Atmosphere AtmosphereFor(float exposure);
 
+// Where the fog begins and where it is whole, for a camera's far clip. The mesh pass fogs the
+// world and the sky pass the ground beyond it with the same range, so their seam never shows.
+inline glm::vec2 FogRange(float farClip) { return {farClip * 0.45f, farClip * 0.98f}; }
+
 }  // namespace gl

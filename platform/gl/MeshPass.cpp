@@ -133,24 +133,43 @@ void MeshPass::DrawRun(int bucket, std::size_t first, std::size_t count) {
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
 }
 
-void MeshPass::WarmUp() {
-  upload_.assign(1, Instance{});  // a zero transform: every vertex at one point
-  Upload(upload_);
+namespace {
+
+// The two states the pass draws in: solid surfaces writing depth, then the see-through ones
+// blended over them without writing it.
+void SolidState() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  DrawRun(0, 0, 1);
+}
+
+void SeeThroughState() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawRun(0, 0, 1);
+}
+
+// What the other passes expect to find.
+void RestoreState() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+}
+
+}  // namespace
+
+void MeshPass::WarmUp() {
+  upload_.assign(1, Instance{});  // a zero transform: every vertex at one point
+  Upload(upload_);
+  SolidState();
+  glUseProgram(program_);
+  DrawRun(0, 0, 1);
+  SeeThroughState();
+  DrawRun(0, 0, 1);
+  RestoreState();
 }
 
 std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
@@ -197,10 +216,7 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   for (auto& c : seeThrough_) upload_.push_back(c.instance);
   Upload(upload_);
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  SolidState();
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos));
@@ -209,16 +225,15 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(a.skyAmbient));
   glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(a.groundAmbient));
   glUniform3fv(uFogColor_, 1, glm::value_ptr(a.horizon));
-  glUniform2f(uFog_, farClip * 0.45f, farClip * 0.98f);
+  const glm::vec2 fog = FogRange(farClip);
+  glUniform2f(uFog_, fog.x, fog.y);
   std::size_t first = 0;
   for (int b = 0; b < kBuckets; ++b) {
     DrawRun(b, first, byBucket_[b].size());
     first += byBucket_[b].size();
   }
   if (!seeThrough_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    SeeThroughState();
     // Back to front; neighbours of the same primitive share one call.
     std::size_t i = 0;
     while (i < seeThrough_.size()) {
@@ -227,12 +242,8 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
       DrawRun(seeThrough_[i].bucket, first + i, j - i);
       i = j;
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
   }
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  glBindVertexArray(0);
+  RestoreState();
   return drawn;
 }
 

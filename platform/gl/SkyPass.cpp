@@ -84,7 +84,7 @@ void SkyPass::Draw(const glm::mat4& viewProj, glm::vec3 cameraPos, const Atmosph
   const Program& p = a.stars > 0.0f ? night_ : day_;
   glUseProgram(p.id);
   const glm::mat4 inv = glm::inverse(viewProj);
-  // The far plane's distance, for the fog the mesh pass gives the world (from 45% to 98% of it).
+  // The far plane's distance, for the fog the mesh pass gives the world (FogRange).
   const glm::vec4 centre = inv * glm::vec4(0, 0, 1, 1);
   const float far = std::abs(centre.w) > 1e-12f ? glm::length(glm::vec3(centre) / centre.w - cameraPos) : 1e6f;
   const Land land = LandOf(engine::Scene::Current());
@@ -104,7 +104,8 @@ void SkyPass::Draw(const glm::mat4& viewProj, glm::vec3 cameraPos, const Atmosph
   glUniform3fv(p.ground, 1, glm::value_ptr(ground));
   glUniform4f(p.cam, cameraPos.x, cameraPos.z, lift, overCurve);
   glUniform4f(p.curve, 2.0f * k * cameraPos.x, 2.0f * k * cameraPos.z, dip, land.flatRadius * land.flatRadius);
-  glUniform4f(p.air, far * 0.45f, far * 0.98f, a.skySpan, a.limbDepth);
+  const glm::vec2 fog = FogRange(far);
+  glUniform4f(p.air, fog.x, fog.y, a.skySpan, a.limbDepth);
   if (p.stars >= 0) glUniform1f(p.stars, a.stars);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kRows + 1));
