@@ -26,10 +26,7 @@ struct Projection {
     if (behind || !o.activeSelf() || Skipped(&o, skip)) return;
     const glm::mat4 toView = parentToView * o.transform.LocalMatrix();
     if (auto* m = o.GetComponent<engine::MeshRenderer>()) {
-      // The primitives' own extents: unit boxes, except the 2-tall cylinder and capsule.
-      glm::vec3 e(0.5f);
-      if (m->shape == engine::Primitive::Cylinder || m->shape == engine::Primitive::Capsule) e.y = 1.0f;
-      if (m->shape == engine::Primitive::Plane) e = {5.0f, 0.0f, 5.0f};
+      const glm::vec3 e = engine::HalfExtentsOf(m->shape);
       for (int c = 0; c < 8; ++c) {
         const glm::vec4 corner((c & 1 ? 1.0f : -1.0f) * e.x, (c & 2 ? 1.0f : -1.0f) * e.y,
                                (c & 4 ? 1.0f : -1.0f) * e.z, 1.0f);
