@@ -52,12 +52,30 @@ engine::Image* ItemIcon(engine::Object* card, const char* name, const char* spri
   return Icon(well->object(), name, sprite, Center(0, 0, 132, 132));
 }
 
+// A dumbbell card's frame: its header, the dumbbell's picture and name (PREFIX + "Header",
+// "Img", "Name"), in the bottom row's left or right place.
+struct DumbbellCard {
+  engine::Object* card;
+  engine::Image* img;
+  engine::Text* name;
+};
+
+DumbbellCard BuildDumbbellCard(engine::Object* normalUI, const char* cardName, const std::string& prefix,
+                               const char* header, const char* sprite, bool left) {
+  const At place = left ? At{kBottomLeft, {24, kCardBottom}, {504, kCardHeight}, kBottomLeft}
+                        : At{kBottomRight, {-24, kCardBottom}, {504, kCardHeight}, kBottomRight};
+  engine::Object* c = Card(normalUI, cardName, place)->object();
+  Label(c, prefix + "Header", header, Anchored(kCardTop, 0, -18, 460, 48), 34, kInkSoft);
+  engine::Image* img = ItemIcon(c, (prefix + "Img").c_str(), sprite);
+  engine::Text* name = Label(c, prefix + "Name", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
+  return {c, img, name};
+}
+
 void BuildCurrentCard(engine::Object* normalUI, PanelHome& home) {
-  engine::Image* card = Card(normalUI, "NowItemCard", At{kBottomLeft, {24, kCardBottom}, {504, kCardHeight}, kBottomLeft});
-  engine::Object* c = card->object();
-  Label(c, "NowItemHeader", "YOUR DUMBBELL", Anchored(kCardTop, 0, -18, 460, 48), 34, kInkSoft);
-  home.NowItemImg = ItemIcon(c, "NowItemImg", "item_1");
-  home.NowItemName = Label(c, "NowItemName", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
+  const DumbbellCard now = BuildDumbbellCard(normalUI, "NowItemCard", "NowItem", "YOUR DUMBBELL", "item_1", true);
+  engine::Object* c = now.card;
+  home.NowItemImg = now.img;
+  home.NowItemName = now.name;
   home.NowItemPowPerLift = StatRow(c, "NowItemPowPerLift", "muscle", -160, kOrange);
   Label(c, "NowItemPerLift", "per lift", Anchored(kLeft, 266, -214, 220, 40), 30, kInkSoft, engine::TextAlign::Left);
   home.LiftingFill = Gauge(c, "LiftingFill", Anchored({0.5f, 0.0f}, 0, 32, 456, 64), kGreen);
@@ -68,12 +86,11 @@ void BuildCurrentCard(engine::Object* normalUI, PanelHome& home) {
 // In the next card's place once every dumbbell is owned: the best one, marked as the top of the
 // list, with nothing to press.
 void BuildLastItemCard(engine::Object* normalUI, PanelHome& home) {
-  engine::Image* card = Card(normalUI, "NextItemMax", At{kBottomRight, {-24, kCardBottom}, {504, kCardHeight}, kBottomRight});
-  engine::Object* c = card->object();
+  const DumbbellCard top = BuildDumbbellCard(normalUI, "NextItemMax", "NextItemMax", "TOP DUMBBELL", "item_1", false);
+  engine::Object* c = top.card;
   home.NextItemMax = c;
-  Label(c, "NextItemMaxHeader", "TOP DUMBBELL", Anchored(kCardTop, 0, -18, 460, 48), 34, kInkSoft);
-  home.NextItemMaxImg = ItemIcon(c, "NextItemMaxImg", "item_1");
-  home.NextItemMaxName = Label(c, "NextItemMaxName", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
+  home.NextItemMaxImg = top.img;
+  home.NextItemMaxName = top.name;
   // A flat tinted band, not a button: nothing here can be pressed.
   engine::Image* badge = Panel(c, "MaxBadge", At{{0.5f, 0.0f}, {0, 24}, {456, 120}, {0.5f, 0.0f}}, Hex(0xE2F6E2), 30);
   Icon(badge->object(), "Check", "check", Anchored({0.0f, 0.5f}, 28, 0, 72, 72), Hex(0x2E9E3E));
@@ -81,12 +98,11 @@ void BuildLastItemCard(engine::Object* normalUI, PanelHome& home) {
 }
 
 void BuildNextCard(engine::Object* normalUI, PanelHome& home) {
-  engine::Image* card = Card(normalUI, "NextItem", At{kBottomRight, {-24, kCardBottom}, {504, kCardHeight}, kBottomRight});
-  engine::Object* c = card->object();
+  const DumbbellCard next = BuildDumbbellCard(normalUI, "NextItem", "NextItem", "NEXT DUMBBELL", "item_2", false);
+  engine::Object* c = next.card;
   home.NextItem = c;
-  Label(c, "NextItemHeader", "NEXT DUMBBELL", Anchored(kCardTop, 0, -18, 460, 48), 34, kInkSoft);
-  home.NextItemImg = ItemIcon(c, "NextItemImg", "item_2");
-  home.NextItemName = Label(c, "NextItemName", "Dumbbell", Anchored(kLeft, 200, -84, 286, 64), 46, kInk, engine::TextAlign::Left);
+  home.NextItemImg = next.img;
+  home.NextItemName = next.name;
   home.NextItemPowPerLift = StatRow(c, "NextItemPowPerLift", "muscle", -140, kOrange);
   home.NextItemCost = StatRow(c, "NextItemCost", "coin", -194, kInk);
   // The two buy buttons share one spot: exactly one of them is shown.
