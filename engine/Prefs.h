@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,10 +49,15 @@ class PrefsBackend {
 // Keeps nothing beyond the process: the headless default and the fallback when disk fails.
 class MemoryPrefsBackend final : public PrefsBackend {
  public:
-  std::map<std::string, PrefValue> LoadAll() override { return {}; }
+  // Starts with `entries` (a copy of a save that cannot be written), else empty.
+  explicit MemoryPrefsBackend(std::map<std::string, PrefValue> entries = {}) : entries_(std::move(entries)) {}
+  std::map<std::string, PrefValue> LoadAll() override { return entries_; }
   bool Write(const std::vector<std::pair<std::string, PrefValue>>&) override { return true; }
   bool ReplaceAll(const std::map<std::string, PrefValue>&, std::string*) override { return true; }
   const char* Name() const override { return "memory"; }
+
+ private:
+  std::map<std::string, PrefValue> entries_;
 };
 
 class Prefs {

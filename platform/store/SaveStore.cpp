@@ -30,7 +30,23 @@ std::string FallBackToMemory(const std::string& dir, const std::string& why) {
   HeldLock().Release();
   Log::Error("save store: cannot keep the save in '" + dir + "' (" + why +
              "); progress is kept in memory only and is lost when the game closes");
-  Prefs::Use(std::make_unique<MemoryPrefsBackend>());
+  std::map<std::string, PrefValue> entries;
+#ifdef LIFTER_HAS_SQLITE
+  // A save that can be read but not written (a read-only file or folder) is still the player's
+  // game: play on a copy of it rather than on a new game.
+  const std::string path = dir.empty() ? "" : (std::filesystem::path(dir) / SaveStore::kFileName).string();
+  std::error_code ec;
+  std::string whyNot;
+  if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+    if (SqlitePrefsBackend::ReadOnlyCopy(path, &entries, &whyNot))
+      Log::Warning("save store: playing on a copy of the save in '" + path + "' (" +
+                   std::to_string(entries.size()) + " entries); nothing of this session is kept");
+    else
+      Log::Warning("save store: the save in '" + path + "' cannot be read either (" + whyNot +
+                   "); starting on an empty store");
+  }
+#endif
+  Prefs::Use(std::make_unique<MemoryPrefsBackend>(std::move(entries)));
   return "memory (not saved: " + why + ")";
 }
 

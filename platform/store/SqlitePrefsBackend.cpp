@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -205,6 +206,69 @@ bool Intact(const std::string& path, std::string* why) {
   return rc == SQLITE_OK && result == "ok";
 }
 
+// `path` as the path of a file: URI (characters with a meaning there escaped).
+std::string UriPath(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Every row of `select` (key, kind, value) into *out; rows that do not decode are skipped with
+// one warning. False when reading stopped early (logged).
+bool ReadRows(sqlite3* db, sqlite3_stmt* s, const std::string& path, std::map<std::string, PrefValue>* out) {
+  int skipped = 0;
+  std::string firstSkipped;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const unsigned char* k = sqlite3_column_text(s, 0);
+    const std::string key = k ? std::string(reinterpret_cast<const char*>(k),
+                                             std::size_t(sqlite3_column_bytes(s, 0)))
+                              : std::string();
+    const bool kindIsInt = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+    const int kind = kindIsInt ? sqlite3_column_int(s, 1) : -1;
+    const int type = sqlite3_column_type(s, 2);
+    bool ok = k != nullptr;
+    if (ok && kind == kInt && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      ok = v >= INT32_MIN && v <= INT32_MAX;
+      if (ok) (*out)[key] = int32_t(v);
+    } else if (ok && kind == kFloat && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      ok = v >= 0 && v <= int64_t(UINT32_MAX);
+      if (ok) {
+        const uint32_t bits = uint32_t(v);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        (*out)[key] = f;
+      }
+    } else if (ok && kind == kFloat && type == SQLITE_FLOAT) {
+      (*out)[key] = float(sqlite3_column_double(s, 2));  // typed in by hand
+    } else if (ok && kind == kText && type == SQLITE_TEXT) {
+      const unsigned char* t = sqlite3_column_text(s, 2);
+      (*out)[key] = std::string(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(s, 2)));
+    } else {
+      ok = false;
+    }
+    if (!ok && skipped++ == 0) firstSkipped = key;
+  }
+  if (rc != SQLITE_DONE)
+    Log::Error("save store " + path + ": reading stopped early: " + sqlite3_errmsg(db));
+  sqlite3_reset(s);
+  if (skipped > 0)
+    Log::Warning("save store " + path + ": ignored " + std::to_string(skipped) +
+                 " unreadable entries (first: \"" + firstSkipped + "\")");
+  return rc == SQLITE_DONE;
+}
+
 }  // namespace
 
 std::vector<std::string> SqlitePrefsBackend::Backups(const std::string& backupDir) {
@@ -397,49 +461,46 @@ std::map<std::string, PrefValue> SqlitePrefsBackend::LoadAll() {
   std::map<std::string, PrefValue> out;
   if (!db_) return out;
   if (writer_) writer_->Flush(nullptr);  // the connection is the writer's while it commits
-  int skipped = 0;
-  std::string firstSkipped;
-  sqlite3_stmt* s = selectAll_;
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    const unsigned char* k = sqlite3_column_text(s, 0);
-    const std::string key = k ? std::string(reinterpret_cast<const char*>(k),
-                                             std::size_t(sqlite3_column_bytes(s, 0)))
-                              : std::string();
-    const bool kindIsInt = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
-    const int kind = kindIsInt ? sqlite3_column_int(s, 1) : -1;
-    const int type = sqlite3_column_type(s, 2);
-    bool ok = k != nullptr;
-    if (ok && kind == kInt && type == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-      ok = v >= INT32_MIN && v <= INT32_MAX;
-      if (ok) out[key] = int32_t(v);
-    } else if (ok && kind == kFloat && type == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-      ok = v >= 0 && v <= int64_t(UINT32_MAX);
-      if (ok) {
-        const uint32_t bits = uint32_t(v);
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        out[key] = f;
-      }
-    } else if (ok && kind == kFloat && type == SQLITE_FLOAT) {
-      out[key] = float(sqlite3_column_double(s, 2));  // typed in by hand
-    } else if (ok && kind == kText && type == SQLITE_TEXT) {
-      const unsigned char* t = sqlite3_column_text(s, 2);
-      out[key] = std::string(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(s, 2)));
-    } else {
-      ok = false;
-    }
-    if (!ok && skipped++ == 0) firstSkipped = key;
-  }
-  if (rc != SQLITE_DONE)
-    Log::Error("save store " + path_ + ": reading stopped early: " + sqlite3_errmsg(db_));
-  sqlite3_reset(s);
-  if (skipped > 0)
-    Log::Warning("save store " + path_ + ": ignored " + std::to_string(skipped) +
-                 " unreadable entries (first: \"" + firstSkipped + "\")");
+  ReadRows(db_, selectAll_, path_, &out);
   return out;
+}
+
+bool SqlitePrefsBackend::ReadOnlyCopy(const std::string& path, std::map<std::string, PrefValue>* out,
+                                      std::string* why) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  auto fail = [&](const std::string& what) {
+    *why = what;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return false;
+  };
+  auto sqlFail = [&](const char* what) {
+    return fail(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  };
+  // With no WAL beside it the file is the whole save and is read as immutable, so not even a
+  // -shm is made next to it; a WAL needs the shared-memory index to be read.
+  std::error_code ec;
+  const bool wal = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
+  const std::string uri = "file:" + UriPath(path) + (wal ? "?mode=ro" : "?mode=ro&immutable=1");
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK)
+    return sqlFail("cannot open");
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK ||
+      sqlite3_step(stmt) != SQLITE_ROW)
+    return sqlFail("integrity check");
+  const unsigned char* check = sqlite3_column_text(stmt, 0);
+  if (!check || std::strcmp(reinterpret_cast<const char*>(check), "ok") != 0)
+    return fail(std::string("integrity check: ") + (check ? reinterpret_cast<const char*>(check) : ""));
+  sqlite3_finalize(stmt);
+  stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
+    return sqlFail("not a save");
+  out->clear();
+  if (!ReadRows(db, stmt, path, out)) return sqlFail("reading");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return true;
 }
 
 bool SqlitePrefsBackend::Write(const std::vector<std::pair<std::string, PrefValue>>& changes) {

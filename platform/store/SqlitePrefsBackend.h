@@ -80,6 +80,10 @@ class SqlitePrefsBackend final : public PrefsBackend {
   // may play meanwhile); Flush and closing wait for it, and a copy that failed is logged then
   // as a warning. False, with *why, when the save cannot be read for it.
   bool StartBackups(const std::string& backupDir, std::string* why);
+  // The entries of the save at `path`, read without writing anything (for a save that cannot be
+  // kept: a read-only file or folder). False, with *why, when it does not open, fails its
+  // integrity check or holds no store.
+  static bool ReadOnlyCopy(const std::string& path, std::map<std::string, PrefValue>* out, std::string* why);
   // The backups in `backupDir`, newest first (a launch copy before the day copy of the same
   // moment).
   static std::vector<std::string> Backups(const std::string& backupDir);

@@ -252,14 +252,14 @@ const Case kCases[] = {
        ClosedSave(dir / "lifter.db");
        fs::permissions(dir / "lifter.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        return dir;
-     }, Outcome::Memory, "<absent>", true},
+     }, Outcome::Memory, "777", true},
     {"a read-only folder", [](const fs::path& dir) {
        ClosedSave(dir / "lifter.db");
        WriteFile(dir / "lifter.lock", "");
        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
        return dir;
-     }, Outcome::Memory, "<absent>", true},
+     }, Outcome::Memory, "777", true},
     {"the folder is a file", [](const fs::path& dir) {
        WriteFile(dir / "not-a-folder", "a file where the save folder should be");
        return dir / "not-a-folder";
@@ -328,8 +328,7 @@ TEST_F(DamagedSavesTest, EachSaveIsKeptMovedAsideOrPlayedOnMemoryAndSaysSo) {
     std::vector<std::string> errors;
     for (const std::string& l : log)
       if (l.rfind("[error] ", 0) == 0 || l.rfind("[warning] ", 0) == 0) errors.push_back(l);
-    const bool keepsPower = c.outcome == Outcome::Kept || c.outcome == Outcome::Restored;
-    EXPECT_EQ(powerAtStart, keepsPower ? c.powerAtStart : "<absent>");
+    EXPECT_EQ(powerAtStart, c.powerAtStart);
     ASSERT_NE(powerPlayed, "<absent>") << "no lift";
     EXPECT_GT(std::stoull(powerPlayed), powerAtStart == "<absent>" ? 0 : std::stoull(powerAtStart)) << "no lift";
 
@@ -362,9 +361,15 @@ TEST_F(DamagedSavesTest, EachSaveIsKeptMovedAsideOrPlayedOnMemoryAndSaysSo) {
         break;
       }
       case Outcome::Memory: {
-        ASSERT_EQ(errors.size(), 1u) << "one line, not " << errors.size();
+        // A save that can still be read is played on a copy, and the log says that too.
+        const bool copied = std::string(c.powerAtStart) != "<absent>";
+        ASSERT_EQ(errors.size(), copied ? 2u : 1u) << "lines: " << errors.size();
         EXPECT_NE(errors[0].find("progress is kept in memory only and is lost when the game closes"), std::string::npos)
             << errors[0];
+        if (copied) {
+          EXPECT_NE(errors[1].find("playing on a copy of the save in '" + db.string() + "'"), std::string::npos)
+              << errors[1];
+        }
         // The save's files are as they were (the services' own files beside it may be new).
         EXPECT_EQ(Snapshot(dataDir, true), before) << "the game changed the save it could not keep";
         break;
@@ -372,11 +377,11 @@ TEST_F(DamagedSavesTest, EachSaveIsKeptMovedAsideOrPlayedOnMemoryAndSaysSo) {
       case Outcome::Refused: break;
     }
 
-    // The next launch: the play is kept, except on memory.
+    // The next launch: the play is kept, except on memory (which finds the save as it was).
     const Run second = Play(dataDir, "pref KEY_POWER\n", "case" + std::to_string(n) + "-again.log");
     EXPECT_EQ(second.code, 0);
     ASSERT_EQ(second.lines.size(), 1u);
-    EXPECT_EQ(second.lines[0], c.outcome == Outcome::Memory ? "<absent>" : powerPlayed);
+    EXPECT_EQ(second.lines[0], c.outcome == Outcome::Memory ? c.powerAtStart : powerPlayed);
   }
 }
 
