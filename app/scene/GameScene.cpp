@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 #include "home/PanelHome.h"
 #include "services/ServicesConfig.h"
 #include "services/ads/AdsHelper.h"
@@ -203,6 +204,14 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   movement->targetProvider = [gmRef, dueling]() -> engine::Object* {
     if (!gmRef) return nullptr;
     return dueling() ? gmRef->TargetPVP.get() : gmRef->Target.get();
+  };
+  // A drag turns the camera only from the play area (or bare screen): one over a popup, its
+  // scroll list or a button is theirs.
+  engine::Scene* scenePtr = &scene;
+  engine::Ref<engine::Object> playArea(scene.Find("PlayArea"));
+  movement->dragStartsAt = [scenePtr, playArea](glm::vec2 screen) {
+    engine::Object* hit = engine::UiInput::HitTest(*scenePtr, screen);
+    return !hit || (playArea && engine::UiInput::ControlOf(hit) == playArea.get());
   };
   auto* framing = camObject->AddComponent<CameraFraming>();
   // First launch: the two preview figures are framed as one group, in the room the setup's

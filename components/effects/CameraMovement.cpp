@@ -67,8 +67,11 @@ void CameraMovement::Update() {
   if (!c) return;
   const glm::vec2 pointer = engine::Input::pointerPosition();
   const glm::vec3 p = c->ScreenToViewportPoint(glm::vec3(pointer, 0.0f));
-  if (engine::Input::GetPointerDown()) previousPosition = p;
-  if (!engine::Input::GetPointer()) return;
+  if (engine::Input::GetPointerDown()) {
+    previousPosition = p;
+    dragging_ = !dragStartsAt || dragStartsAt(pointer);
+  }
+  if (!engine::Input::GetPointer() || !dragging_) return;
   const glm::vec3 delta = previousPosition - p;
   if (glm::length(delta) < kDragThreshold) return;
   Orbit(delta.x * kDegreesPerWidth);

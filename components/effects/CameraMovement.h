@@ -21,6 +21,9 @@ class CameraMovement : public engine::Component {
   // provider is asked every frame, so the camera follows a rebuilt figure or a switch of target.
   std::function<engine::Object*()> targetProvider;
   std::function<engine::Object*()> pvpTargetProvider;
+  // When set, only a press it accepts (screen pixels) turns the camera: the game takes drags
+  // that start on its play area, not on a popup or a button.
+  std::function<bool(glm::vec2 screen)> dragStartsAt;
 
   // Working value: the pointer's last viewport position.
   glm::vec3 previousPosition{0.0f};
@@ -41,4 +44,5 @@ class CameraMovement : public engine::Component {
   // The placement made when a target is found.
   void PlaceOnTarget();
   bool placed_ = false;
+  bool dragging_ = false;  // the press being held started where drags are taken
 };

@@ -2,6 +2,7 @@
 // a lift gauge started twice in one frame, a second idle countdown.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,45 @@ TEST_P(PopupCloses, ItsCloseButtonHidesItAndGivesThePlayAreaBack) {
   game.Cmd("tap");
   game.Run(0.3);
   EXPECT_GT(GameSave::PlayerPow(), before) << "taps lift again";
+}
+
+// A finger dragged sideways across the middle of the screen, a frame each step.
+void DragAcross(GameHarness& game) {
+  engine::Scene& scene = *game.app().scene();
+  engine::UiInput::PointerDown(scene, {120.0f, 480.0f});
+  game.Frames(1);
+  for (float x = 170.0f; x <= 420.0f; x += 50.0f) {
+    engine::UiInput::PointerMove(scene, {x, 480.0f});
+    game.Frames(1);
+  }
+  engine::UiInput::PointerUp(scene, {420.0f, 480.0f});
+  game.Frames(1);
+}
+
+// Which way the camera looks, in degrees about the vertical: only an orbit changes it (the
+// framing moves the camera in and out as the body grows).
+float Heading(GameHarness& game) {
+  const glm::vec3 f = game.app().scene()->Find("Main Camera")->transform.forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+TEST_P(PopupCloses, ADragOverItLeavesTheCameraAndOnThePlayAreaTurnsIt) {
+  const PopupCase& c = GetParam();
+  GameHarness game;
+  game.LaunchAndFinishFirstLaunch();
+  game.Run(1);  // the camera settled on the figure
+  c.open(game);
+  game.Frames(1);
+  ASSERT_EQ(game.Cmd(std::string("visible ") + c.popup), "1");
+  const float before = Heading(game);
+  DragAcross(game);
+  EXPECT_NEAR(Heading(game), before, 0.01f) << "the drag over the popup turned the camera";
+
+  c.close(game)->Click();
+  game.Run(0.3);
+  const float closed = Heading(game);
+  DragAcross(game);
+  EXPECT_GT(std::abs(Heading(game) - closed), 20.0f) << "a drag on the play area no longer turns the camera";
 }
 
 INSTANTIATE_TEST_SUITE_P(
