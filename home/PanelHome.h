@@ -311,6 +311,11 @@ class PanelHome : public Singleton<PanelHome>, public HomeScreenCalls, public Ad
   int offlineShowing_ = 0;
   int64_t offeredUntil_ = 0;  // local ticks up to which this launch has offered the time away
   uint64_t dailyPending_ = 0;  // money the gift panel's claim pays; 0 once claimed
+  // A return during a duel's search, tap-to-start or countdown is offered at once but its
+  // popups wait for the duel to let them in (they would take the duel's taps).
+  bool DuelHoldsPopups() const;
+  engine::Routine ShowReturnPopups(bool offline, bool gift);
+  bool returnPopupsHeld_ = false, offlineHeld_ = false, giftHeld_ = false;
 
   Messenger::ListenerId powListener_ = 0, moneyListener_ = 0, itemListener_ = 0, buyListener_ = 0,
                         multiListener_ = 0;

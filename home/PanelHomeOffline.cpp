@@ -145,8 +145,32 @@ void PanelHome::OfferOfflineReward(float minutes) {
     return;
   }
   OfflineBonus->text = "You Earn " + GameConstant::ConvertIntToString(offReward) + " strenth during offline";
-  if (engine::Object* popup = OfflineBonus->object()->parent()) popup->SetActive(true);
-  StartCoroutine(showDelay(noThankOffline));
+  StartCoroutine(ShowReturnPopups(true, false));
+}
+
+bool PanelHome::DuelHoldsPopups() const {
+  const GameplayManager* gm = GameplayManager::Instance();
+  return (gm && gm->mode == GameplayManager::Mode::PVP) || (findPanel && findPanel->activeInHierarchy()) ||
+         (waitUI && waitUI->activeInHierarchy());
+}
+
+engine::Routine PanelHome::ShowReturnPopups(bool offline, bool gift) {
+  const engine::Ref<PanelHome> self(this);
+  offlineHeld_ = offlineHeld_ || offline;
+  giftHeld_ = giftHeld_ || gift;
+  if (returnPopupsHeld_) co_return;  // a routine already waits and shows both
+  returnPopupsHeld_ = true;
+  while (DuelHoldsPopups()) {
+    co_await engine::NextFrame();
+    if (!self) co_return;
+  }
+  returnPopupsHeld_ = false;
+  if (offlineHeld_ && offlineOpen_ && OfflineBonus) {
+    if (engine::Object* popup = OfflineBonus->object()->parent()) popup->SetActive(true);
+    StartCoroutine(showDelay(noThankOffline));
+  }
+  if (giftHeld_ && dailyPending_ > 0) SetShown(DailyPanel, true, "DailyPanel");
+  offlineHeld_ = giftHeld_ = false;
 }
 
 void PanelHome::OfferGift(float minutes, int64_t now, int64_t last) {
@@ -156,7 +180,7 @@ void PanelHome::OfferGift(float minutes, int64_t now, int64_t last) {
       DailyText->text = text;
     else
       MissingWidget("DailyText");
-    SetShown(DailyPanel, true, "DailyPanel");
+    StartCoroutine(ShowReturnPopups(false, true));
   };
   // The capped minutes: while the cap is three days or less, the comeback gift never comes.
   if (minutes > kComebackMinutes) {

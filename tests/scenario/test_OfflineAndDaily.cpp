@@ -1,7 +1,7 @@
 // A returning player's offers through the real scene and content: power for the minutes away,
 // capped by the offline level (the content's caps: level 0 is 30 minutes, 6 is 60, 13 is 120,
 // 47 is 4650), the comeback gift, the day's two gift windows, bad stored times, the claims, and
-// a hidden web tab shown again.
+// a hidden web tab shown again (also in the middle of a duel).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "core/PackedDateTime.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "services/ads/AdsTimerManager.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -311,5 +312,63 @@ TEST(TabReturn, TheTimeAwayIsPaidByTheSameRuleAndAnOpenOfferGrows) {
   game.Cmd("click noThankOffline");
   EXPECT_EQ(GameSave::PlayerPow() - before, 600u);
 }
+
+// Shown again during a duel: the time away is offered at once, but its popup waits until the
+// duel's search, tap to start and countdown are over, so it never takes the duel's taps.
+struct DuelPhase {
+  const char* label;
+  int stepsIn;  // 1: the search screen, 2: waiting for the tap to start, 3: the countdown
+};
+
+class TabReturnInADuel : public ::testing::TestWithParam<DuelPhase> {};
+
+TEST_P(TabReturnInADuel, TheOfferWaitsForTheDuelAndThenPaysInFull) {
+  const DuelPhase& phase = GetParam();
+  GameHarness game;
+  game.Cmd("setpref KEY_MAX_ITEM int 5");  // far enough for the duel button
+  LaunchReturning(game, "2026-06-01T09:59:50", "2026-06-01T10:00:00");
+  // Unasked boost offers would open over the play area.
+  game.app().scene()->FindObjectOfType<AdsTimerManager>(true)->SetEnabled(false);
+  game.Run(1);
+  auto step = [&game](int n) {
+    if (n == 1) {
+      game.Cmd("click PVPBtn");
+      game.Run(1.6);
+    } else if (n == 2) {
+      game.Cmd("click FightBtn");
+      game.Frames(2);
+    } else {
+      game.Cmd("tap");
+      game.Frames(1);
+    }
+  };
+  for (int n = 1; n <= phase.stepsIn; ++n) step(n);
+
+  game.Cmd("pause");
+  game.Cmd("clock +5400");
+  game.Cmd("resume");
+  game.gm().CheckOfflineTime();
+  game.Frames(1);
+  EXPECT_EQ(game.Cmd("visible OfflinePopup"), "0") << "over the duel";
+  EXPECT_EQ(game.home().offReward, 300u) << "offered at the return";
+
+  for (int n = phase.stepsIn + 1; n <= 3; ++n) {
+    step(n);
+    EXPECT_EQ(game.Cmd("visible OfflinePopup"), "0");
+  }
+  ASSERT_EQ(game.Cmd("state mode"), "PVP") << "the duel went on";
+  game.Run(31);  // the countdown ends: the result comes, and the offer with it
+  EXPECT_EQ(game.Cmd("visible OfflinePopup"), "1");
+  EXPECT_EQ(game.Cmd("text OfflineBonus"), OfflineText(300));
+  game.Run(2.1);
+  const uint64_t before = GameSave::PlayerPow();
+  game.Cmd("click noThankOffline");
+  EXPECT_EQ(GameSave::PlayerPow() - before, 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, TabReturnInADuel,
+                         ::testing::Values(DuelPhase{"Search", 1}, DuelPhase{"TapToStart", 2},
+                                           DuelPhase{"Countdown", 3}),
+                         [](const ::testing::TestParamInfo<DuelPhase>& info) { return std::string(info.param.label); });
 
 }  // namespace
