@@ -31,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
 #include "platform/window/DesktopWindow.h"
+#include "platform/window/DriverWarmUp.h"
 #include "app/desktop/FrameTimes.h"
 #include "app/gallery/GalleryScene.h"
 #include "ui/panels/PanelStack.h"
@@ -194,9 +195,12 @@ int RunDesktop(const LaunchOptions& options) {
     std::cerr << "lifter: " << error << "\n";
     return 2;
   }
+  // The driver loads beside the window's own start (see DriverWarmUp), and what needs no
+  // display is made on other threads while the window opens.
+  DriverWarmUp driver;
+  driver.Start();
   DesktopWindow window;
   gl::Renderer renderer;
-  // What needs no display is made on other threads while the window opens.
   ClipSynth::StartSynthesizing();
   renderer.StartPreparing();
   if (!window.Open(options.width, options.height, "Lifter", &error)) {
@@ -233,6 +237,7 @@ int RunDesktop(const LaunchOptions& options) {
     std::cerr << "lifter: " << error << "\n";
     return 3;
   }
+  driver.Release();  // the window's programs are compiled
   Session session(window, renderer, app);
   FrameTimes times;
 

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/UiBatch.h"
 
 namespace gl {
 namespace {
@@ -173,7 +174,8 @@ void MeshPass::WarmUp() {
 }
 
 std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
-                           float pixelsPerUnit, const Atmosphere& a) {
+                           float pixelsPerUnit, const Atmosphere& a, const std::vector<UiRectPx>& occluders,
+                           int fbW, int fbH) {
   constexpr float kCoarseBelowPixels = 28.0f;  // bounding radius on screen
   for (auto& v : byBucket_) v.clear();
   seeThrough_.clear();
@@ -209,6 +211,31 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   }
   std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Queued& x, const Queued& y) { return x.depth > y.depth; });
   upload_.clear();
+  // The occluders are planes drawn straight in clip space (the vertex shader's third kind), in
+  // the solid meshes' own state: the driver builds no code of its own for them, as it would for
+  // a scissored depth clear. Their colour is never seen: opaque UI goes over it.
+  const int plane = static_cast<int>(engine::Primitive::Plane);
+  const float toX = 2.0f / float(std::max(fbW, 1)), toY = 2.0f / float(std::max(fbH, 1));
+  for (const UiRectPx& r : occluders) {
+    // A pixel is in when its centre is; the plane's edges go on the pixels' edges, so that no
+    // centre lies on one.
+    const float x0 = std::ceil(r.min.x - 0.5f), y0 = std::ceil(r.min.y - 0.5f);
+    const float x1 = std::ceil(r.min.x + r.size.x - 0.5f), y1 = std::ceil(r.min.y + r.size.y - 0.5f);
+    if (x1 <= x0 || y1 <= y0) continue;
+    // The plane's x and z run over [-5, 5]: onto the rectangle, at the near plane.
+    Instance in{};
+    in.model[0] = (x1 - x0) * toX / 10.0f;
+    in.model[9] = (y1 - y0) * toY / 10.0f;
+    in.model[12] = 0.5f * (x0 + x1) * toX - 1.0f;
+    in.model[13] = 0.5f * (y0 + y1) * toY - 1.0f;
+    in.model[14] = -1.0f;
+    in.model[15] = 1.0f;
+    in.normal[4] = 1.0f;
+    in.color[3] = 1.0f;
+    in.params[1] = 2.0f;
+    upload_.push_back(in);
+  }
+  const std::size_t occluderCount = upload_.size();
   for (auto& v : byBucket_) {
     std::sort(v.begin(), v.end(), [](const Queued& x, const Queued& y) { return x.depth < y.depth; });
     for (auto& q : v) upload_.push_back(q.instance);
@@ -227,7 +254,8 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   glUniform3fv(uFogColor_, 1, glm::value_ptr(a.horizon));
   const glm::vec2 fog = FogRange(farClip);
   glUniform2f(uFog_, fog.x, fog.y);
-  std::size_t first = 0;
+  DrawRun(Bucket(plane, false, false), 0, occluderCount);
+  std::size_t first = occluderCount;
   for (int b = 0; b < kBuckets; ++b) {
     DrawRun(b, first, byBucket_[b].size());
     first += byBucket_[b].size();

@@ -17,6 +17,8 @@ class Scene;
 
 namespace gl {
 
+struct UiRectPx;
+
 class MeshPass {
  public:
   static constexpr int kPrimitives = 6;
@@ -29,9 +31,12 @@ class MeshPass {
   void WarmUp();
   void Destroy();
   // Returns the number of meshes drawn. `pixelsPerUnit`: screen pixels covered by one world unit
-  // at distance 1 (picks the detail level).
+  // at distance 1 (picks the detail level). `occluders` (framebuffer pixels, origin bottom-left,
+  // of a fbW x fbH framebuffer): where opaque UI will cover the world; they go first, at the near
+  // plane, so nothing behind them is shaded (nor the sky after the pass).
   std::size_t Draw(engine::Scene& scene, const glm::mat4& viewProj, glm::vec3 cameraPos, float farClip,
-                   float pixelsPerUnit, const Atmosphere& atmosphere);
+                   float pixelsPerUnit, const Atmosphere& atmosphere, const std::vector<UiRectPx>& occluders,
+                   int fbW, int fbH);
 
  private:
   struct Instance {

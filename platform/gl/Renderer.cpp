@@ -256,7 +256,6 @@ void Renderer::WarmUp(int fbW, int fbH) {
   const bool ownTarget = BeginWorld(fbW, fbH);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const std::vector<UiRectPx> corner{UiRectPx{{0, 0}, {1, 1}}};  // cleared again by the frame
-  parts_->uiDraw.DrawOccluders(corner, fbW, fbH);
   parts_->meshes.WarmUp();
   const glm::mat4 viewProj = glm::perspective(glm::radians(40.0f), float(fbW) / float(fbH), 0.1f, 100.0f) *
                              glm::lookAt(glm::vec3(0, 1, 5), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
@@ -307,11 +306,11 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   // The UI is laid out first: its opaque panels tell the world where not to draw.
   parts_->uiBatch.Clear();
   parts_->uiPass->Build(scene, engine::Time::unscaledTime(), &parts_->uiBatch, &parts_->occluders);
-  parts_->uiDraw.DrawOccluders(parts_->occluders, fbW, fbH);
   stats_.meshes = 0;
   if (cam)
     stats_.meshes = parts_->meshes.Draw(scene, viewProj, eye, cam->farClip,
-                                        0.5f * float(fbH) * cam->ProjectionMatrix()[1][1], atmosphere);
+                                        0.5f * float(fbH) * cam->ProjectionMatrix()[1][1], atmosphere,
+                                        parts_->occluders, fbW, fbH);
   parts_->sky.Draw(viewProj, eye, atmosphere);
   if (ownTarget) EndWorld(parts_->occluders, fbW, fbH);
 

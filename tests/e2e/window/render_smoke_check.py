@@ -171,6 +171,18 @@ def main():
             check(edges >= 2 * plain_edges + 20,
                   f"LIFTER_MSAA={setting} blends the world's edges ({edges} blended pixels, {plain_edges} without)")
 
+    # Opaque panels keep the world from drawing behind them; around them the world or the sky
+    # shows, never the cleared black of a hole (a panel's occluder drawn in the wrong place).
+    holes = 0
+    for name in ("TextPanel", "Field", "BtnNormal", "ToggleOn"):
+        x, y, w, h = rects[name]
+        for bx, by, bw, bh in ((x - 40, y + h * 0.3, 16, h * 0.4), (x + w + 24, y + h * 0.3, 16, h * 0.4),
+                               (x + w * 0.3, y - 40, w * 0.4, 16), (x + w * 0.3, y + h + 24, w * 0.4, 16)):
+            if bx < 0 or by < 0 or bx + bw > img.width or by + bh > img.height:
+                continue
+            holes += sum(1 for p in img.region(bx, by, bw, bh) if max(p) < 12)
+    check(holes == 0, f"the world shows around the opaque panels ({holes} black pixels)")
+
     hidden = img.region(*rects["Hidden"])
     magenta = sum(1 for r, g, b in hidden if r > 200 and b > 200 and g < 80)
     check(magenta == 0, "an inactive object is not drawn")
