@@ -33,6 +33,9 @@ EMSCRIPTEN_KEEPALIVE const char* lifter_edit(int backspaces, const char* typed) 
   return text.c_str();
 }
 
+// A gesture of the player (the browser lets the page make sound from then on).
+EMSCRIPTEN_KEEPALIVE void lifter_gesture() { WebGame::Instance().OpenAudio(); }
+
 EMSCRIPTEN_KEEPALIVE void lifter_visibility(int visible) { WebGame::Instance().SetVisible(visible != 0); }
 EMSCRIPTEN_KEEPALIVE void lifter_pagehide() { WebGame::Instance().PageHide(); }
 EMSCRIPTEN_KEEPALIVE void lifter_pageshow() { WebGame::Instance().PageShow(); }

@@ -16,6 +16,7 @@
 #include "app/scene/HomeLayout.h"
 #include "core/GameplayManager.h"
 #include "engine/AudioDevice.h"
+#include "engine/DeferredAudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Clipboard.h"
 #include "engine/Links.h"
@@ -158,7 +159,13 @@ bool WebGame::Start(std::string* error) {
   engine::Links::Use(&OpenUrl);  // a new tab, with no handle back to the game's
   engine::Clipboard::Use([](const std::string& text) { return lifter_page_copy(text.c_str()) != 0; });
   NotificationService::Use(std::make_shared<WebNotifications>());
-  if (std::unique_ptr<OpenALAudioDevice> device = OpenALAudioDevice::Create()) engine::Audio::Use(std::move(device));
+  // The browser keeps a page silent until the player's first gesture, and making its audio
+  // context costs the first frame a good part of its time: the sound output opens at that
+  // gesture (OpenAudio); until then a stand-in keeps the music asked for and the volumes.
+  auto audio = std::make_unique<engine::DeferredAudioDevice>(
+      []() -> std::unique_ptr<engine::AudioDevice> { return OpenALAudioDevice::Create(); });
+  audio_ = audio.get();
+  engine::Audio::Use(std::move(audio));
   if (!CreateContext(error)) {
     engine::Log::Error("cannot start: " + *error);
     lifter_page_fatal(error->c_str());
@@ -179,6 +186,10 @@ bool WebGame::Start(std::string* error) {
   lastFrameTime_ = emscripten_get_now() / 1000.0;
   started_ = true;
   return true;
+}
+
+void WebGame::OpenAudio() {
+  if (audio_) audio_->Open();
 }
 
 void WebGame::UpdateCanvasSize() {

@@ -1,6 +1,7 @@
 #pragma once
-// The web front-end: owns the devices of the page (the WebGL2 canvas, WebAudio through OpenAL,
-// the localStorage store) and runs the one frame function from the browser's animation frames.
+// The web front-end: owns the devices of the page (the WebGL2 canvas, WebAudio through OpenAL
+// from the player's first gesture on, the localStorage store) and runs the one frame function
+// from the browser's animation frames.
 // The page hands its input over through the functions in PageApi.cpp as the events arrive, so a
 // tap is seen by the next frame and a text field can take the keyboard within the tap itself
 // (phones open the on-screen keyboard only then).
@@ -12,6 +13,9 @@
 #include "platform/gl/Renderer.h"
 
 class ServicePlatforms;
+namespace engine {
+class DeferredAudioDevice;
+}
 
 class WebGame {
  public:
@@ -21,7 +25,7 @@ class WebGame {
 
   static WebGame& Instance();
 
-  // Store, audio, WebGL2 context, renderer, then the game. False with *error when the page
+  // Store, the stand-in for the sound output, WebGL2 context, renderer, then the game. False with *error when the page
   // cannot run the game (no WebGL2, content missing).
   bool Start(std::string* error);
   // The one frame function: input has been delivered; size the canvas, advance the game by
@@ -38,6 +42,9 @@ class WebGame {
   // field's text afterwards ("" when no field has the focus).
   std::string Edit(int backspaces, const std::string& typed);
 
+  // A gesture of the player reached the page (pointer, touch, key): the sound output opens, the
+  // first time, and plays what the game asked for until then.
+  void OpenAudio();
   void SetVisible(bool visible);  // page hidden / shown: the game's pause and resume
   void PageHide();                // the page is going away: the game's quit
   void PageShow();                // back from the browser's page cache: launch again
@@ -54,6 +61,7 @@ class WebGame {
 
   GameApp app_;
   ServicePlatforms* services_ = nullptr;  // the hosted services, made by Start
+  engine::DeferredAudioDevice* audio_ = nullptr;  // the process's sound output, made by Start
   gl::Renderer renderer_;
   int fbW_ = 1, fbH_ = 1;
   double cssW_ = 1, cssH_ = 1;

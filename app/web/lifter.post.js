@@ -10,9 +10,12 @@
 
   addOnPostRun(function () { ready = true; });
 
-  // ---- audio: browsers keep a page's AudioContext suspended until the player does something.
-  // Every gesture tries again (the first may not count as one, e.g. a touchstart).
+  // ---- audio: browsers keep a page silent until the player does something, so the game opens
+  // its sound output (the AudioContext) at the first gesture instead of before its first frame.
+  // A context made in an event that does not count as a gesture (a touch's pointerdown) starts
+  // suspended: every gesture tries to resume it.
   function resumeAudio() {
+    if (ready) Module['_lifter_gesture']();
     if (typeof AL === 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
