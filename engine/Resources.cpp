@@ -1,7 +1,8 @@
 #include "engine/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -20,11 +21,15 @@ const std::string& Resources::Root() { return RootPath(); }
 std::string Resources::PathOf(const std::string& name) { return RootPath() + "/" + name; }
 
 bool Resources::LoadText(const std::string& name, std::string* out) {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
+  // Read in blocks, not through a stream a character at a time: the launch reads every content
+  // file before the first frame.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(PathOf(name).c_str(), "rb"), &std::fclose);
+  if (!f) return false;
+  std::string text;
+  char block[16384];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f.get())) > 0;) text.append(block, n);
+  if (std::ferror(f.get())) return false;
+  *out = std::move(text);
   return true;
 }
 

@@ -159,9 +159,9 @@ bool WebGame::Start(std::string* error) {
   engine::Links::Use(&OpenUrl);  // a new tab, with no handle back to the game's
   engine::Clipboard::Use([](const std::string& text) { return lifter_page_copy(text.c_str()) != 0; });
   NotificationService::Use(std::make_shared<WebNotifications>());
-  // The browser keeps a page silent until the player's first gesture, and making its audio
-  // context costs the first frame a good part of its time: the sound output opens at that
-  // gesture (OpenAudio); until then a stand-in keeps the music asked for and the volumes.
+  // The browser keeps a page silent until the player's first gesture, so making the audio
+  // context before the first frame only delays it: the sound output opens at that gesture
+  // (OpenAudio); until then a stand-in keeps the music asked for and the volumes.
   auto audio = std::make_unique<engine::DeferredAudioDevice>(
       []() -> std::unique_ptr<engine::AudioDevice> { return OpenALAudioDevice::Create(); });
   audio_ = audio.get();

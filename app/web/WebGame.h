@@ -25,8 +25,8 @@ class WebGame {
 
   static WebGame& Instance();
 
-  // Store, the stand-in for the sound output, WebGL2 context, renderer, then the game. False with *error when the page
-  // cannot run the game (no WebGL2, content missing).
+  // Store, the stand-in for the sound output, WebGL2 context, renderer, then the game. False
+  // with *error when the page cannot run the game (no WebGL2, content missing).
   bool Start(std::string* error);
   // The one frame function: input has been delivered; size the canvas, advance the game by
   // the real time since the last frame, draw.
