@@ -1,7 +1,6 @@
 #include "core/GameContent.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "core/ContentJson.h"
 #include "engine/Resources.h"
@@ -27,10 +26,11 @@ bool WriteFile(const std::string& path, const std::string& text, std::string* er
   // Write a sibling file first so a failed write never leaves a half-written asset behind.
   const std::string temp = path + ".tmp";
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
+    // Through stdio: a stream here would link the whole of the C++ locale into the web build.
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out) written = std::fclose(out) == 0 && written;
+    if (!written) {
       std::remove(temp.c_str());
       *error = path + ": cannot write " + temp;
       return false;

@@ -1,10 +1,9 @@
 #include "services/ServicesConfig.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/WebLink.h"
@@ -150,15 +149,18 @@ ServicesConfig ServicesConfig::Parse(const std::string& text, std::vector<std::s
 ServicesConfig ServicesConfig::Load(const std::string& dataDir) {
   if (dataDir.empty()) return ServicesConfig{};
   const std::string path = dataDir + "/" + kFileName;
-  std::ifstream in(path, std::ios::binary);
+  // Through stdio: a stream here would link the whole of the C++ locale into the web build.
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
     engine::Log::Info("services: no " + path + "; using the built-in settings");
     return ServicesConfig{};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+  std::fclose(in);
   std::vector<std::string> warnings;
-  ServicesConfig c = Parse(text.str(), &warnings);
+  ServicesConfig c = Parse(text, &warnings);
   for (const std::string& w : warnings) engine::Log::Warning(w + " (" + path + ")");
   if (warnings.empty()) engine::Log::Info("services: settings from " + path);
   return c;

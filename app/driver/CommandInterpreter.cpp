@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 
 #include "app/gallery/GalleryScene.h"
 #include "app/scene/GameApp.h"
@@ -43,6 +43,35 @@ std::string Fmt(float v) {
 }
 
 std::string Bool(bool b) { return b ? "1" : "0"; }
+
+// A command's arguments read word by word as `stream >> word` reads them (split at the C
+// locale's white space), and the rest of the line as getline gives it. Not a string stream:
+// that would link the whole of the C++ locale into the web build.
+class Words {
+ public:
+  explicit Words(const std::string& text) : text_(text) {}
+  // The next word; "" when only white space is left.
+  std::string Next() {
+    SkipSpace();
+    const std::size_t start = at_;
+    while (at_ < text_.size() && !IsSpace(text_[at_])) ++at_;
+    return text_.substr(start, at_ - start);
+  }
+  // The rest of the line after the last word, white space first skipped if asked (`>> std::ws`).
+  std::string Line(bool skipSpace) {
+    if (skipSpace) SkipSpace();
+    const std::size_t end = text_.find('\n', at_);
+    return text_.substr(at_, (end == std::string::npos ? text_.size() : end) - at_);
+  }
+
+ private:
+  static bool IsSpace(char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; }
+  void SkipSpace() {
+    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+  }
+  const std::string& text_;
+  std::size_t at_ = 0;
+};
 
 bool ParseDouble(const std::string& s, double* out) {
   if (s.empty()) return false;
@@ -304,11 +333,10 @@ CommandInterpreter::Reply CommandInterpreter::Pref(const std::string& rest) {
 }
 
 CommandInterpreter::Reply CommandInterpreter::SetPref(const std::string& rest) {
-  std::istringstream args(rest);
-  std::string key, kind;
-  args >> key >> kind;
-  std::string value;
-  std::getline(args, value);
+  Words args(rest);
+  const std::string key = args.Next();
+  const std::string kind = args.Next();
+  std::string value = args.Line(false);
   if (!value.empty() && value[0] == ' ') value.erase(0, 1);
   if (key.empty()) return Error("setpref KEY int|float|string VALUE");
   if (kind == "int") {
@@ -347,9 +375,9 @@ CommandInterpreter::Reply CommandInterpreter::Clock(const std::string& rest) {
       return Error("clock +" + rest.substr(1) + " leaves the years 0001 to 9999; the clock is unchanged");
     return Ok();
   }
-  std::istringstream args(rest);
-  std::string verb, when;
-  args >> verb >> when;
+  Words args(rest);
+  const std::string verb = args.Next();
+  const std::string when = args.Next();
   int64_t local;
   if (verb != "set" || !engine::Clock::ParseLocal(when, &local))
     return Error("clock set needs a real date and time YYYY-MM-DDTHH:MM:SS");
@@ -445,10 +473,10 @@ CommandInterpreter::Reply CommandInterpreter::Ad(const std::string& rest) {
 CommandInterpreter::Reply CommandInterpreter::Ads(const std::string& rest) {
   auto* ads = dynamic_cast<IAdNetworkControls*>(MediationSdk::Current().get());
   if (!ads) return Error("no ad network that the driver can steer is installed");
-  std::istringstream args(rest);
-  std::string verb, what, placement;
-  args >> verb >> what;
-  std::getline(args >> std::ws, placement);
+  Words args(rest);
+  const std::string verb = args.Next();
+  const std::string what = args.Next();
+  const std::string placement = args.Line(true);
   const char* usage = "ads [fill on|off | next complete|skip|fail | show rewarded|interstitial PLACEMENT]";
   if (verb == "fill") {
     if (what != "on" && what != "off") return Error("ads fill on|off");

@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "components/events/TaskCompletionSource.h"
 #include "engine/Clock.h"
@@ -72,13 +70,17 @@ bool IsId(const std::string& s) {
   return true;
 }
 
+// Through stdio: a stream here would link the whole of the C++ locale into the web build.
 bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string s;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) s.append(block, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (ok) *text = std::move(s);
+  return ok;
 }
 
 // Written whole or not at all: a temporary file renamed over the old one.
