@@ -270,6 +270,7 @@ void Renderer::WarmUp(int fbW, int fbH) {
   const glm::vec4 white(1), clear(0);
   b.RoundRect(look, none, 0, white, clear, 0);
   b.Sprite(look, none, glm::vec4(0), white);
+  b.Glyph(look, none, glm::vec4(0), white, clear, 0, 1);
   b.Glyph(look, none, glm::vec4(0), white, white, 1, 1);
   parts_->uiDraw.Draw(b, fbW, fbH);
   b.Clear();

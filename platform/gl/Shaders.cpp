@@ -340,11 +340,17 @@ void main() {
 
 }  // namespace
 
-// Glyphs, outlined by growing the glyph by sampling around it. Plain text comes through the same
-// program with no outline colour (the line term is then zero and the sum is the plain glyph):
-// one program fewer for the driver to build code for before the first frame, for a few more
-// samples on the few pixels text covers.
 const char* const kUiTextFragmentShader = LIFTER_UI_COMMON R"(
+uniform sampler2D u_font;
+void main() {
+  vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a);
+  float cov = clamp((texture(u_font, v_uv).r - 0.5) * v_extra.y + 0.5, 0.0, 1.0);
+  o_color = greyed(fill * cov);
+}
+)";
+
+// Outlined text: the glyph grown by sampling around it.
+const char* const kUiOutlinedTextFragmentShader = LIFTER_UI_COMMON R"(
 uniform sampler2D u_font;
 uniform vec2 u_fontTexel;
 void main() {
@@ -373,6 +379,7 @@ std::string UiFragmentSource(UiProgram program) {
     case UiProgram::RadialShape: return common + kUiRadial + kUiShapeBody;
     case UiProgram::RadialSprite: return common + kUiRadial + kUiSpriteBody;
     case UiProgram::Text: return kUiTextFragmentShader;
+    case UiProgram::OutlinedText: return kUiOutlinedTextFragmentShader;
   }
   return kUiTextFragmentShader;
 }

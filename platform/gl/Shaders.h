@@ -27,6 +27,7 @@ extern const char* const kMeshFragmentShader;
 // Batched UI quads (see UiFragmentSource below for the fragment programs).
 extern const char* const kUiVertexShader;
 extern const char* const kUiTextFragmentShader;
+extern const char* const kUiOutlinedTextFragmentShader;
 
 // Attribute locations shared by the mesh program and the renderer's vertex setup.
 namespace mesh_attr {
@@ -37,9 +38,9 @@ constexpr GLuint kPos = 0, kLocal = 1, kHalf = 2, kUv = 3, kColor = 4, kOutline 
                  kExtra = 7;
 }
 // Which UI program draws a quad.
-enum class UiProgram : uint8_t { Shape = 0, Sprite, Text, RadialShape, RadialSprite };
-constexpr int kUiPrograms = 5;
-// Rounded rectangles and shadows; sprites; glyphs, outlined or not; radial-fill variants.
+enum class UiProgram : uint8_t { Shape = 0, Sprite, Text, OutlinedText, RadialShape, RadialSprite };
+constexpr int kUiPrograms = 6;
+// Rounded rectangles and shadows; sprites; glyphs; outlined glyphs; radial-fill variants.
 std::string UiFragmentSource(UiProgram program);
 
 }  // namespace gl

@@ -126,7 +126,7 @@ void UiBatch::Glyph(const UiLook& look, const UiRectPx& r, glm::vec4 uv, glm::ve
   Corner q[4];
   for (int i = 0; i < 4; ++i) q[i] = {c + locals[i], locals[i], uvs[i]};
   const bool outlined = outline.a > 0 && outlineTexels > 0;
-  Push(UiProgram::Text, look, q, half, color, outlined ? outline : glm::vec4(0),
+  Push(outlined ? UiProgram::OutlinedText : UiProgram::Text, look, q, half, color, outline,
        {0, outlined ? outlineTexels : 0.0f, 0, 0},
        {1, sharp, 0, 0});
 }

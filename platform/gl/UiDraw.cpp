@@ -65,7 +65,8 @@ void UiDraw::StartPrograms() {
 }
 
 bool UiDraw::InitPrograms(std::string* error) {
-  const char* names[kUiPrograms] = {"ui shapes", "ui sprites", "ui text", "ui radial shapes", "ui radial sprites"};
+  const char* names[kUiPrograms] = {"ui shapes", "ui sprites", "ui text", "ui outlined text", "ui radial shapes",
+                                    "ui radial sprites"};
   StartPrograms();
   for (int i = 0; i < kUiPrograms; ++i) {
     Program& p = programs_[i];
