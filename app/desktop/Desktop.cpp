@@ -195,6 +195,15 @@ int RunDesktop(const LaunchOptions& options) {
     std::cerr << "lifter: " << error << "\n";
     return 2;
   }
+#ifdef __GLIBC__
+  // Before any thread starts: two heaps for all threads, where each painting, compiling or
+  // synthesizing thread would leave an arena of its own with free pages no other reuses; and the
+  // few start-up buffers of megabytes (the sprite atlas, its mipmap chain) mapped on their own
+  // and unmapped when freed, where glibc would raise its threshold past them and keep them in a
+  // heap. Together about 6 MB of the home screen's resident memory (bench/window/memory.sh).
+  mallopt(M_ARENA_MAX, 2);
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
   // The driver loads beside the window's own start (see DriverWarmUp), and what needs no
   // display is made on other threads while the window opens.
   DriverWarmUp driver;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
@@ -40,7 +39,13 @@ bool Font::LoadFile(const std::string& path, std::string* error) {
     if (error) *error = "font not found: " + path;
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read at its size: the face is kept (for kerning), and a stream-grown buffer would be up to
+  // twice as large.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> bytes(size > 0 ? std::size_t(size) : 0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) bytes.clear();
   if (bytes.empty()) {
     if (error) *error = "font file is empty: " + path;
     return false;
@@ -114,10 +119,10 @@ bool Font::Bake(std::string* error) {
     box_.v1 = float(penY + boxH) / atlasH_;
     rowH = std::max(rowH, boxH);
   }
-  // Trim the atlas to the rows used (rounded up to a power of two).
-  int used = penY + rowH + 1;
-  int h = 64;
-  while (h < used) h *= 2;
+  // Trim the atlas to the rows used, rounded up to a multiple of 64 so that the mipmap levels a
+  // glyph is drawn from halve evenly (the driver keeps every row, with its chain, resident).
+  const int used = penY + rowH + 1;
+  const int h = std::max(64, (used + 63) / 64 * 64);
   if (h < atlasH_) {
     atlas_.resize(std::size_t(atlasW_) * h);
     for (auto* g : {&box_}) {

@@ -289,71 +289,6 @@ void Check(SpritePainter& p) {
                  kInkColour);
 }
 
-void Flag(SpritePainter& p, int n) {
-  const V c{0.5f, 0.5f}, half{0.42f, 0.28f};
-  const float x0 = c.x - half.x, x1 = c.x + half.x, y0 = c.y - half.y, y1 = c.y + half.y;
-  const float w = x1 - x0, h = y1 - y0;
-  std::vector<Shape> s;
-  const auto hstripes = [&](std::initializer_list<uint32_t> cols) {
-    const float k = float(cols.size());
-    int i = 0;
-    for (uint32_t col : cols) {
-      s.push_back(Box({c.x, y1 - h * (float(i) + 0.5f) / k}, {half.x, h * 0.5f / k + 0.002f}, 0, Solid(col)));
-      ++i;
-    }
-  };
-  const auto vstripes = [&](std::initializer_list<uint32_t> cols) {
-    const float k = float(cols.size());
-    int i = 0;
-    for (uint32_t col : cols) {
-      s.push_back(Box({x0 + w * (float(i) + 0.5f) / k, c.y}, {w * 0.5f / k + 0.002f, half.y}, 0, Solid(col)));
-      ++i;
-    }
-  };
-  // Made-up nations: colours and patterns picked not to match any real flag.
-  switch (n) {
-    case 1: hstripes({0x8E44AD, 0xFFD23F, 0x1ABC9C}); break;
-    case 2: vstripes({0xFF5DA2, 0xFFFFFF, 0x4CC9F0}); break;
-    case 3:
-      s.push_back(Box(c, half, 0, Solid(0x17A398)));
-      s.push_back(Box({x0 + w * 0.36f, c.y}, {0.045f, half.y}, 0, Solid(0xFF8FAB)));
-      s.push_back(Box(c, {half.x, 0.045f}, 0, Solid(0xFF8FAB)));
-      break;
-    case 4:
-      s.push_back(Box(c, half, 0, Solid(0x7B2CBF)));
-      s.push_back(Polygon({{x0, y0}, {x1, y0}, {x1, y1}}, Solid(0x2EC4B6)));
-      s.push_back(Polygon(StarPoints(c, 0.1f, 0.045f, 5), Solid(0xFFFFFF)));
-      break;
-    case 5:
-      s.push_back(Box(c, half, 0, Solid(0x3DDC97)));
-      s.push_back(Circle(c, 0.16f, Solid(0xFFFFFF)));
-      s.push_back(Circle(c, 0.11f, Solid(0xFF8C42)));
-      break;
-    case 6:
-      hstripes({0xFFD23F, 0x6BCB77});
-      s.push_back(Polygon({{x0, y0}, {x0 + w * 0.4f, c.y}, {x0, y1}}, Solid(0x5E2CA5)));
-      break;
-    case 7:
-      s.push_back(Box(c, half, 0, Solid(0xFF9F1C)));
-      s.push_back(Box({c.x - half.x * 0.5f, c.y + half.y * 0.5f}, half * 0.5f, 0, Solid(0x2B59C3)));
-      s.push_back(Box({c.x + half.x * 0.5f, c.y - half.y * 0.5f}, half * 0.5f, 0, Solid(0x2B59C3)));
-      break;
-    default:
-      hstripes({0x1ABC9C, 0xFFD23F, 0x1ABC9C});
-      s.push_back(Box({x0 + w * 0.15f, c.y}, {w * 0.15f, half.y}, 0, Solid(0xE84393)));
-      break;
-  }
-  // The outline, then the stripes clipped to the flag's rounded corners.
-  const Shape field = Box(c, half, 0.04f, Solid(0xFFFFFF));
-  p.DrawOutlined({field}, 0.025f, kInkColour);
-  for (auto& shape : s) {
-    Shape clipped = shape;
-    clipped.sdf = [a = shape.sdf, b = field.sdf](V q) { return std::max(a(q), b(q)); };
-    p.Draw(clipped);
-  }
-  p.Draw(Box({c.x, y1 - 0.05f}, {half.x - 0.02f, 0.02f}, 0.02f, Solid(0xFFFFFF, 0.25f)));
-}
-
 void SoftCircle(SpritePainter& p) {
   Shape s = Circle({0.5f, 0.5f}, 0.46f, Solid(0xFFFFFF));
   s.softness = 0.015f;
@@ -393,7 +328,6 @@ std::vector<SpriteRecipe> SpriteRecipes() {
   r.push_back({"close", Cross});
   r.push_back({"check", Check});
   r.push_back({"arrow_up", [](SpritePainter& p) { ArrowUpShape(p, Solid(0xFFFFFF)); }});
-  for (int i = 1; i <= 8; ++i) r.push_back({"flag_" + std::to_string(i), [i](SpritePainter& p) { Flag(p, i); }});
   for (SpriteRecipe& flag : FlagRecipes()) r.push_back(std::move(flag));
   r.push_back({"circle", SoftCircle});
   r.push_back({"glow", Glow});

@@ -12,15 +12,33 @@
 
 namespace gl {
 
+int SpriteAtlas::ColumnsFor(std::size_t cells) {
+  // Every cell is resident with its mipmaps in the driver's memory: an empty one costs as much
+  // as a painted one.
+  const auto rowsFor = [cells](int columns) { return std::max<std::size_t>(1, (cells + columns - 1) / columns); };
+  const auto unevenness = [&](int columns) {
+    const std::size_t rows = rowsFor(columns), c = std::size_t(columns);
+    return rows > c ? rows - c : c - rows;
+  };
+  int best = kMaxColumns;
+  for (int c = 1; c < kMaxColumns; ++c) {
+    if (rowsFor(c) > std::size_t(kMaxColumns)) continue;  // as tall as wide at most
+    const std::size_t total = rowsFor(c) * std::size_t(c), bestTotal = rowsFor(best) * std::size_t(best);
+    if (total < bestTotal || (total == bestTotal && unevenness(c) < unevenness(best))) best = c;
+  }
+  return best;
+}
+
 void SpriteAtlas::Layout() {
   recipes_ = SpriteRecipes();
   painted_ = 0;
-  const int rows = int((recipes_.size() + kColumns - 1) / kColumns);
-  width_ = kCell * kColumns;
-  height_ = kCell * (rows > 0 ? rows : 1);
+  columns_ = ColumnsFor(recipes_.size());
+  const int rows = std::max(1, int((recipes_.size() + columns_ - 1) / columns_));
+  width_ = kCell * columns_;
+  height_ = kCell * rows;
   regions_.clear();
   for (std::size_t i = 0; i < recipes_.size(); ++i) {
-    const int cx = int(i % kColumns) * kCell, cy = int(i / kColumns) * kCell;
+    const int cx = int(i % columns_) * kCell, cy = int(i / columns_) * kCell;
     regions_[recipes_[i].name] = {float(cx) / float(width_), float(cy) / float(height_),
                                   float(cx + kCell) / float(width_), float(cy + kCell) / float(height_)};
   }
@@ -35,8 +53,8 @@ bool SpriteAtlas::PaintNext(const Font* font, std::vector<uint8_t>* cell, int* x
   SpritePainter painter(kCell, font);
   recipes_[i].draw(painter);
   *cell = painter.Pixels();
-  *x = int(i % kColumns) * kCell;
-  *y = int(i / kColumns) * kCell;
+  *x = int(i % columns_) * kCell;
+  *y = int(i / columns_) * kCell;
   return true;
 }
 
@@ -54,7 +72,7 @@ void SpriteAtlas::Build(const Font* font) {
       painter.ResetTransform();
       recipes[i].draw(painter);
       const std::vector<uint8_t> cell = painter.Pixels();
-      const int cx = int(i % kColumns) * kCell, cy = int(i / kColumns) * kCell;
+      const int cx = int(i % columns_) * kCell, cy = int(i / columns_) * kCell;
       for (int y = 0; y < kCell; ++y)
         std::memcpy(&pixels_[(std::size_t(cy + y) * width_ + cx) * 4], &cell[std::size_t(y) * kCell * 4],
                     kCell * 4);

@@ -18,7 +18,10 @@ struct SpriteRegion {
 class SpriteAtlas {
  public:
   static constexpr int kCell = 128;
-  static constexpr int kColumns = 16;
+  static constexpr int kMaxColumns = 16;  // 2048 texels, the largest texture every GLES 3 gives
+  // The columns of the grid for `cells` cells: the fewest empty cells (no more rows than
+  // kMaxColumns while they fit), then the squarer grid.
+  static int ColumnsFor(std::size_t cells);
 
   // Paints every sprite; `font` (may be null) lends its glyphs to badges like "x2".
   void Build(const Font* font);
@@ -32,6 +35,7 @@ class SpriteAtlas {
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::size_t count() const { return regions_.size(); }
+  int columns() const { return columns_; }
   // Drops the painted pixels once they are on the GPU (the regions stay).
   void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
@@ -40,7 +44,7 @@ class SpriteAtlas {
   std::size_t painted_ = 0;
   std::unordered_map<std::string, SpriteRegion> regions_;
   std::vector<uint8_t> pixels_;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, columns_ = 1;
 };
 
 }  // namespace gl
