@@ -61,7 +61,9 @@ struct Renderer::Parts {
       sprites.ReleasePixels();  // the chain holds the image now
 #endif
       fontMips = MipChain::Of(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
-      font.ReleaseAtlas();
+#ifndef __EMSCRIPTEN__
+      font.ReleaseAtlas();  // on the web, the cells painted later draw badges' text from it
+#endif
     } else {
       prepareError = "cannot load the UI font: " + why;
     }
@@ -77,6 +79,7 @@ struct Renderer::Parts {
     while (emscripten_get_now() - start < kPaintMsPerFrame) {
       if (!sprites.PaintNext(&font, &cell, &x, &y)) {
         paintingCells = false;
+        font.ReleaseAtlas();
         return;
       }
       uiDraw.UploadSpriteCell(x, y, MipChain::Of(cell.data(), SpriteAtlas::kCell, SpriteAtlas::kCell, 4));
