@@ -143,6 +143,13 @@ void SolidState() {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// The occluders write depth only: the colour under opaque UI is never seen.
+void OccluderState() {
+  SolidState();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 }
 
 void SeeThroughState() {
@@ -165,8 +172,10 @@ void RestoreState() {
 void MeshPass::WarmUp() {
   upload_.assign(1, Instance{});  // a zero transform: every vertex at one point
   Upload(upload_);
-  SolidState();
+  OccluderState();
   glUseProgram(program_);
+  DrawRun(0, 0, 1);
+  SolidState();
   DrawRun(0, 0, 1);
   SeeThroughState();
   DrawRun(0, 0, 1);
@@ -211,9 +220,9 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   }
   std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Queued& x, const Queued& y) { return x.depth > y.depth; });
   upload_.clear();
-  // The occluders are planes drawn straight in clip space (the vertex shader's third kind), in
-  // the solid meshes' own state: the driver builds no code of its own for them, as it would for
-  // a scissored depth clear. Their colour is never seen: opaque UI goes over it.
+  // The occluders are planes drawn straight in clip space (the vertex shader's third kind) by the
+  // mesh program, depth only: the driver's code for them is the solid meshes' less their colour,
+  // smaller and quicker to build than what it builds for a scissored depth clear.
   const int plane = static_cast<int>(engine::Primitive::Plane);
   const float toX = 2.0f / float(std::max(fbW, 1)), toY = 2.0f / float(std::max(fbH, 1));
   for (const UiRectPx& r : occluders) {
@@ -254,7 +263,9 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   glUniform3fv(uFogColor_, 1, glm::value_ptr(a.horizon));
   const glm::vec2 fog = FogRange(farClip);
   glUniform2f(uFog_, fog.x, fog.y);
+  OccluderState();
   DrawRun(Bucket(plane, false, false), 0, occluderCount);
+  SolidState();
   std::size_t first = occluderCount;
   for (int b = 0; b < kBuckets; ++b) {
     DrawRun(b, first, byBucket_[b].size());

@@ -228,11 +228,9 @@ void main() {
     c = base * (ambient + u_sunColor * diffuse) + u_sunColor * shine + u_skyAmbient * rim;
   }
   v_color = vec4(c, i_color.a);
-  // i_params.y: 0 lit, 1 unlit, 2 placed straight in clip space, unfogged (the UI's occluders:
-  // their black is the clear colour's, as if the world had left the pixel alone).
-  bool clip = i_params.y > 1.5;
-  v_world = clip ? u_cameraPos : world.xyz;
-  gl_Position = clip ? world : u_viewProj * world;
+  v_world = world.xyz;
+  // i_params.y: 0 lit, 1 unlit, 2 placed straight in clip space (the UI's occluders).
+  gl_Position = i_params.y > 1.5 ? world : u_viewProj * world;
 }
 )";
 
