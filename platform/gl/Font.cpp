@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
@@ -34,18 +35,17 @@ Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  // Through stdio: a stream here would link the whole of the C++ locale into the web build.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) {
     if (error) *error = "font not found: " + path;
     return false;
   }
-  // Read at its size: the face is kept (for kerning), and a stream-grown buffer would be up to
-  // twice as large.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  std::vector<unsigned char> bytes(size > 0 ? std::size_t(size) : 0);
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) bytes.clear();
+  // Read at its size: the face is kept (for kerning), and a grown buffer would be up to twice as
+  // large.
+  const long size = std::fseek(in.get(), 0, SEEK_END) == 0 ? std::ftell(in.get()) : -1;
+  std::vector<unsigned char> bytes(size > 0 && std::fseek(in.get(), 0, SEEK_SET) == 0 ? std::size_t(size) : 0);
+  if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) bytes.clear();
   if (bytes.empty()) {
     if (error) *error = "font file is empty: " + path;
     return false;
