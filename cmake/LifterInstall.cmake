@@ -31,10 +31,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the binary links (GLFW, OpenAL, SQLite, curl, GLES/EGL, the C++ runtime) as
-# dpkg-shlibdeps names them; what it only starts or loads at run time is recommended.
+# The libraries the binary links (GLFW, OpenAL, SQLite, GLES/EGL, the C++ runtime) as
+# dpkg-shlibdeps names them; what it only starts or loads at run time is recommended (libcurl:
+# loaded for the remote configuration and analytics uploads, which the game plays without).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0, xdg-utils, libcurl4")
 # Comeback reminders: systemd user timers that run notify-send.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "systemd, libnotify-bin")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)

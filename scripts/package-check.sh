@@ -20,9 +20,12 @@ echo "package-check: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package-check: Depends: $depends"
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for lib in libglfw3 libopenal1 libsqlite3-0 libcurl4 libgles2 libc6 libstdc++6; do
+for lib in libglfw3 libopenal1 libsqlite3-0 libgles2 libc6 libstdc++6; do
   grep -qxF "$lib" <<<"$names" || fail "Depends does not name $lib"
 done
+# libcurl is loaded only for a request, so it is recommended rather than needed.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw libcurl4 <<<"$recommends" || fail "Recommends does not name libcurl4 (it names: $recommends)"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"

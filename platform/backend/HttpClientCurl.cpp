@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <mutex>
@@ -8,10 +9,55 @@
 
 namespace {
 
-void GlobalInit() {
-  // Once per process, on whichever thread first needs it (never on the start-up path).
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded at the first request rather than linked: most launches make none (no
+// configuration address is set), and the library with its TLS stack would otherwise be mapped
+// and resolved before the window opens. Without it every request fails with the reason.
+struct Curl {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL*) = nullptr;
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  const char* (*easyStrerror)(CURLcode) = nullptr;
+  void (*easyCleanup)(CURL*) = nullptr;
+  curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+  void (*slistFreeAll)(curl_slist*) = nullptr;
+  std::string missing;  // why the library cannot be used; empty when it can
+};
+
+template <class F>
+bool Find(void* lib, const char* name, F* out, std::string* missing) {
+  *out = reinterpret_cast<F>(dlsym(lib, name));
+  if (!*out && missing->empty()) *missing = std::string("libcurl has no ") + name;
+  return *out != nullptr;
+}
+
+Curl Load() {
+  Curl c;
+  void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* why = dlerror();
+    c.missing = why ? why : "libcurl.so.4 cannot be loaded";
+    return c;
+  }
+  std::string& m = c.missing;
+  Find(lib, "curl_global_init", &c.globalInit, &m);
+  Find(lib, "curl_easy_init", &c.easyInit, &m);
+  Find(lib, "curl_easy_setopt", &c.easySetopt, &m);
+  Find(lib, "curl_easy_perform", &c.easyPerform, &m);
+  Find(lib, "curl_easy_getinfo", &c.easyGetinfo, &m);
+  Find(lib, "curl_easy_strerror", &c.easyStrerror, &m);
+  Find(lib, "curl_easy_cleanup", &c.easyCleanup, &m);
+  Find(lib, "curl_slist_append", &c.slistAppend, &m);
+  Find(lib, "curl_slist_free_all", &c.slistFreeAll, &m);
+  if (m.empty() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) m = "libcurl did not start";
+  return c;  // the library stays loaded for the process
+}
+
+// Once per process, on whichever thread first needs it (never on the start-up path).
+const Curl& Library() {
+  static const Curl curl = Load();
+  return curl;
 }
 
 struct Transfer {
@@ -38,9 +84,13 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 HttpResponse Perform(const std::string& url, const std::string* postBody, const std::string& contentType,
                      double timeoutSeconds, const std::function<bool()>& abandoned) {
-  GlobalInit();
   HttpResponse r;
-  CURL* curl = curl_easy_init();
+  const Curl& lib = Library();
+  if (!lib.missing.empty()) {
+    r.error = "the HTTP library is not there (" + lib.missing + ")";
+    return r;
+  }
+  CURL* curl = lib.easyInit();
   if (!curl) {
     r.error = "the HTTP library could not start";
     return r;
@@ -49,45 +99,45 @@ HttpResponse Perform(const std::string& url, const std::string* postBody, const 
   t.abandoned = &abandoned;
   char errorText[CURL_ERROR_SIZE] = {0};
   const long timeoutMs = long(std::lround(timeoutSeconds * 1000.0));
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // threads: no alarm signals for timeouts
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Lifter");
+  lib.easySetopt(curl, CURLOPT_URL, url.c_str());
+  lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+  lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // threads: no alarm signals for timeouts
+  lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, &Write);
+  lib.easySetopt(curl, CURLOPT_WRITEDATA, &t);
+  lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+  lib.easySetopt(curl, CURLOPT_XFERINFODATA, &t);
+  lib.easySetopt(curl, CURLOPT_USERAGENT, "Lifter");
   curl_slist* headers = nullptr;
   if (postBody) {
-    headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+    headers = lib.slistAppend(headers, ("Content-Type: " + contentType).c_str());
+    lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easySetopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+    lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
   }
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+  const CURLcode code = lib.easyPerform(curl);
+  lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   const bool isFile = url.compare(0, 7, "file://") == 0;
   if (code != CURLE_OK) {
     r.error = t.tooLong                             ? "the answer is longer than " + std::to_string(HttpClient::kMaxBody) + " bytes"
               : code == CURLE_ABORTED_BY_CALLBACK ? std::string("abandoned")
               : code == CURLE_OPERATION_TIMEDOUT  ? "no answer within " + std::to_string(timeoutMs) + " ms"
               : errorText[0]                      ? std::string(errorText)
-                                                  : std::string(curl_easy_strerror(code));
+                                                  : std::string(lib.easyStrerror(code));
   } else if (!isFile && (r.status < 200 || r.status > 299)) {
     r.error = "HTTP status " + std::to_string(r.status);
   } else {
     r.ok = true;
   }
   r.body = std::move(t.body);
-  if (headers) curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  if (headers) lib.slistFreeAll(headers);
+  lib.easyCleanup(curl);
   return r;
 }
 
