@@ -83,6 +83,9 @@ def main():
     check(run.returncode == 0, f"lifter_render_smoke ran (exit code {run.returncode}) {run.stderr.strip()[-300:]}")
     if run.returncode != 0:
         return 1
+    # The renderer asks the driver for errors on its first frames: set-up and drawing are clean.
+    gl_errors = [l for l in run.stderr.splitlines() if "GL error" in l]
+    check(not gl_errors, "no GL error while setting up or drawing " + "; ".join(gl_errors[:3]))
     img = pngread.read(png)
     rects = {}
     for line in open(rects_file):
