@@ -201,8 +201,13 @@ int RunDesktop(const LaunchOptions& options) {
   // few start-up buffers of megabytes (the sprite atlas, its mipmap chain) mapped on their own
   // and unmapped when freed, where glibc would raise its threshold past them and keep them in a
   // heap. Together about 6 MB of the home screen's resident memory (bench/window/memory.sh).
+  // A fixed mmap threshold also fixes the trim threshold at its 128 KB default, and the driver's
+  // buffers of each frame would then give the heap's top back and take it again every frame
+  // (thousands of brk calls a second): it goes to twice the mmap threshold, as glibc's own
+  // moving thresholds keep it.
   mallopt(M_ARENA_MAX, 2);
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
   // The driver loads beside the window's own start (see DriverWarmUp), and what needs no
   // display is made on other threads while the window opens.
