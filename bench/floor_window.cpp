@@ -9,15 +9,12 @@
 // as the game and the bare window do.
 #include <GLES3/gl3.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PresentFrames.h"
 #include "platform/gl/Shaders.h"
 #include "platform/window/DesktopWindow.h"
 
@@ -75,15 +72,7 @@ int main(int argc, char** argv) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
 
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  for (bool first = true;; first = false) {
-    const auto frameStart = Clock::now();
-    window.Poll();
-    if (window.closeRequested()) break;
-    glViewport(0, 0, window.framebufferWidth(), window.framebufferHeight());
-    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  PresentFrames(window, seconds, [&programs] {
     for (const FloorProgram& p : programs) {
       if (p.blend)
         glEnable(GL_BLEND);
@@ -96,16 +85,6 @@ int main(int argc, char** argv) {
       glUseProgram(p.id);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);  // no attributes bound: whatever the shader makes of it
     }
-    window.Swap();
-    if (first) {
-      if (const char* file = std::getenv("LIFTER_FIRST_FRAME")) {
-        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
-        std::ofstream(file) << now.count() / 1000 << "." << (now.count() % 1000) / 100 << "\n";
-      }
-    }
-    if (std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
-    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
-  }
+  });
   return 0;
 }
