@@ -20,10 +20,12 @@ void Resources::SetRoot(const std::string& path) { RootPath() = path; }
 const std::string& Resources::Root() { return RootPath(); }
 std::string Resources::PathOf(const std::string& name) { return RootPath() + "/" + name; }
 
-bool Resources::LoadText(const std::string& name, std::string* out) {
-  // Read in blocks, not through a stream a character at a time: the launch reads every content
-  // file before the first frame.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(PathOf(name).c_str(), "rb"), &std::fclose);
+bool Resources::LoadText(const std::string& name, std::string* out) { return ReadFile(PathOf(name), out); }
+
+bool Resources::ReadFile(const std::string& path, std::string* out) {
+  // In blocks, not through a stream a character at a time: the launch reads every content file
+  // before the first frame.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) return false;
   std::string text;
   char block[16384];

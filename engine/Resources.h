@@ -12,6 +12,9 @@ class Resources {
   static std::string PathOf(const std::string& name);
   // Whole text of a resource file ("ListItem.json", "PlayerName.txt"); false when missing.
   static bool LoadText(const std::string& name, std::string* out);
+  // Whole content of the file at `path`, read in blocks through stdio (a stream would link the
+  // whole C++ locale into the web build); false, with *out untouched, when it cannot be read.
+  static bool ReadFile(const std::string& path, std::string* out);
 };
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "services/ServicesConfig.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/WebLink.h"
 #include "services/backend/BoundedJson.h"
 
@@ -149,16 +149,11 @@ ServicesConfig ServicesConfig::Parse(const std::string& text, std::vector<std::s
 ServicesConfig ServicesConfig::Load(const std::string& dataDir) {
   if (dataDir.empty()) return ServicesConfig{};
   const std::string path = dataDir + "/" + kFileName;
-  // Through stdio: a stream here would link the whole of the C++ locale into the web build.
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) {
+  std::string text;
+  if (!engine::Resources::ReadFile(path, &text)) {
     engine::Log::Info("services: no " + path + "; using the built-in settings");
     return ServicesConfig{};
   }
-  std::string text;
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
-  std::fclose(in);
   std::vector<std::string> warnings;
   ServicesConfig c = Parse(text, &warnings);
   for (const std::string& w : warnings) engine::Log::Warning(w + " (" + path + ")");

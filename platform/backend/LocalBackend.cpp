@@ -9,6 +9,7 @@
 
 #include "components/events/TaskCompletionSource.h"
 #include "engine/Clock.h"
+#include "engine/Resources.h"
 #include "engine/Log.h"
 #include "platform/backend/AnalyticsLine.h"
 #include "platform/backend/AnalyticsLog.h"
@@ -68,19 +69,6 @@ bool IsId(const std::string& s) {
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
-}
-
-// Through stdio: a stream here would link the whole of the C++ locale into the web build.
-bool ReadFile(const std::string& path, std::string* text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string s;
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) s.append(block, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (ok) *text = std::move(s);
-  return ok;
 }
 
 // Written whole or not at all: a temporary file renamed over the old one.
@@ -165,7 +153,7 @@ std::string LocalBackend::InstallationId() {
   if (options_.dataDir.empty()) return id;  // this run only
   const std::string path = Path(kInstallationFile);
   std::string kept;
-  if (ReadFile(path, &kept) && IsId(kept.substr(0, 32)))
+  if (engine::Resources::ReadFile(path, &kept) && IsId(kept.substr(0, 32)))
     id = kept.substr(0, 32);
   else if (!WriteFileAtomically(path, id + "\n"))
     notices_->Post(engine::LogLevel::Warning,
@@ -280,7 +268,7 @@ std::optional<std::string> LocalBackend::GetRemoteValue(const std::string& key) 
 void LocalBackend::RestoreActiveConfig() {
   if (options_.dataDir.empty()) return;
   std::string text;
-  if (!ReadFile(Path(kActiveConfigFile), &text)) return;
+  if (!engine::Resources::ReadFile(Path(kActiveConfigFile), &text)) return;
   Json root;
   std::string error;
   if (!ReadBoundedJson(text, JsonLimits{}, &root, &error) || !root.is_object()) {

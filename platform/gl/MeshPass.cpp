@@ -226,10 +226,9 @@ std::size_t MeshPass::Draw(engine::Scene& scene, const glm::mat4& viewProj, glm:
   const int plane = static_cast<int>(engine::Primitive::Plane);
   const float toX = 2.0f / float(std::max(fbW, 1)), toY = 2.0f / float(std::max(fbH, 1));
   for (const UiRectPx& r : occluders) {
-    // A pixel is in when its centre is; the plane's edges go on the pixels' edges, so that no
-    // centre lies on one.
-    const float x0 = std::ceil(r.min.x - 0.5f), y0 = std::ceil(r.min.y - 0.5f);
-    const float x1 = std::ceil(r.min.x + r.size.x - 0.5f), y1 = std::ceil(r.min.y + r.size.y - 0.5f);
+    // The plane's edges go on the edges of the pixels it covers, so that no centre lies on one.
+    const glm::vec2 first(r.FirstPixel()), end(r.EndPixel());
+    const float x0 = first.x, y0 = first.y, x1 = end.x, y1 = end.y;
     if (x1 <= x0 || y1 <= y0) continue;
     // The plane's x and z run over [-5, 5]: onto the rectangle, at the near plane.
     Instance in{};

@@ -1,6 +1,7 @@
 #pragma once
 // The frame's UI geometry: every rounded rectangle, shadow, sprite and glyph becomes one quad in
 // one vertex array; neighbouring quads of the same program are drawn with one call.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct UiLook {
 struct UiRectPx {
   glm::vec2 min{0}, size{0};
   glm::vec2 centre() const { return min + size * 0.5f; }
+  // The whole pixels it covers, [min, max) in x and y: a pixel is in when its centre is, as for a
+  // drawn rectangle. Empty when max <= min on either axis.
+  glm::ivec2 FirstPixel() const { return {int(std::ceil(min.x - 0.5f)), int(std::ceil(min.y - 0.5f))}; }
+  glm::ivec2 EndPixel() const {
+    return {int(std::ceil(min.x + size.x - 0.5f)), int(std::ceil(min.y + size.y - 0.5f))};
+  }
 };
 
 // Consecutive quads drawn by one program.

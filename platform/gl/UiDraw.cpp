@@ -179,16 +179,15 @@ void UiDraw::EnsureIndices(std::size_t quads) {
 
 void UiDraw::DrawOccluders(const std::vector<UiRectPx>& rects, int width, int height) {
   if (rects.empty()) return;
-  // The near plane's depth cleared into each rectangle: no program to build or run. A pixel is
-  // in when its centre is, as a drawn rectangle's would be.
+  // The near plane's depth cleared into the pixels each rectangle covers (the edge-smoothing
+  // copy's; the world's own occluders are drawn by the mesh pass).
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearDepthf(0.0f);
   for (const UiRectPx& r : rects) {
-    const int x0 = std::clamp(int(std::ceil(r.min.x - 0.5f)), 0, width);
-    const int y0 = std::clamp(int(std::ceil(r.min.y - 0.5f)), 0, height);
-    const int x1 = std::clamp(int(std::ceil(r.min.x + r.size.x - 0.5f)), 0, width);
-    const int y1 = std::clamp(int(std::ceil(r.min.y + r.size.y - 0.5f)), 0, height);
+    const glm::ivec2 first = r.FirstPixel(), end = r.EndPixel();
+    const int x0 = std::clamp(first.x, 0, width), y0 = std::clamp(first.y, 0, height);
+    const int x1 = std::clamp(end.x, 0, width), y1 = std::clamp(end.y, 0, height);
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glClear(GL_DEPTH_BUFFER_BIT);

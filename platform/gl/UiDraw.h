@@ -36,8 +36,8 @@ class UiDraw {
   void UploadSpriteCell(int x, int y, const MipChain& cell);
   void Destroy();
   void Draw(const UiBatch& batch, int width, int height);
-  // Depth at the near plane under opaque panels (before the world is drawn), cleared into each
-  // rectangle of the current framebuffer (leaves the depth test on, LEQUAL).
+  // Depth at the near plane under opaque panels, cleared into each rectangle of the current
+  // framebuffer before the edge-smoothing copy is drawn (leaves the depth test on, LEQUAL).
   void DrawOccluders(const std::vector<UiRectPx>& rects, int width, int height);
 
  private:

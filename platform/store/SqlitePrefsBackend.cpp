@@ -185,25 +185,34 @@ std::string NextName(const std::string& dir, const std::string& base, const std:
 }
 
 // Whether the file opens read-only and passes SQLite's full integrity check.
+// Runs an integrity pragma ("PRAGMA quick_check", "PRAGMA integrity_check") on an open database:
+// 1 when it says "ok"; 0 when it finds damage (*why: "integrity check: " and what it found); -1
+// when it cannot run (*why: SQLite's message).
+int CheckIntegrity(sqlite3* db, const char* pragma, std::string* why) {
+  sqlite3_stmt* stmt = nullptr;
+  int result = -1;
+  if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(stmt, 0);
+    const std::string text = t ? reinterpret_cast<const char*>(t) : "";
+    result = text == "ok" ? 1 : 0;
+    if (result == 0) *why = "integrity check: " + text;
+  } else {
+    *why = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(stmt);
+  return result;
+}
+
 bool Intact(const std::string& path, std::string* why) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::string result;
-  if (rc == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(stmt, 0);
-      result = t ? reinterpret_cast<const char*>(t) : "";
-    } else if (rc == SQLITE_OK) {
-      rc = sqlite3_errcode(db);
-    }
-    sqlite3_finalize(stmt);
-  }
-  if (rc != SQLITE_OK) *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  else if (result != "ok") *why = "integrity check: " + result;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  bool intact = false;
+  if (rc != SQLITE_OK)
+    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  else
+    intact = CheckIntegrity(db, "PRAGMA integrity_check", why) == 1;
   sqlite3_close(db);
-  return rc == SQLITE_OK && result == "ok";
+  return intact;
 }
 
 // `path` as the path of a file: URI (characters with a meaning there escaped).
@@ -486,14 +495,12 @@ bool SqlitePrefsBackend::ReadOnlyCopy(const std::string& path, std::map<std::str
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK)
     return sqlFail("cannot open");
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK ||
-      sqlite3_step(stmt) != SQLITE_ROW)
-    return sqlFail("integrity check");
-  const unsigned char* check = sqlite3_column_text(stmt, 0);
-  if (!check || std::strcmp(reinterpret_cast<const char*>(check), "ok") != 0)
-    return fail(std::string("integrity check: ") + (check ? reinterpret_cast<const char*>(check) : ""));
-  sqlite3_finalize(stmt);
-  stmt = nullptr;
+  std::string damage;
+  switch (CheckIntegrity(db, "PRAGMA quick_check", &damage)) {
+    case -1: return fail("integrity check: " + damage);
+    case 0: return fail(damage);
+    default: break;
+  }
   if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
     return sqlFail("not a save");
   out->clear();
