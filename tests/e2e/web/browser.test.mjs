@@ -22,15 +22,10 @@ try {
   console.log('web: 0 passed, 1 failed');
   process.exit(1);
 }
-const { load, cmd, frames } = lib;
+const { load, cmd, frames, check } = lib;
 
-let passed = 0;
-let failed = 0;
-const results = [];
-
-function check(ok, what) {
-  if (!ok) throw new Error(what);
-}
+const steps = new lib.Steps();
+const step = (name, fn) => steps.step(name, fn);
 
 // ---- page helpers
 
@@ -127,18 +122,6 @@ fs.mkdirSync(outDir, { recursive: true });
 const server = await lib.serve(webDir);
 const browser = await lib.launchBrowser();
 const watch = new Watch();
-
-async function step(name, fn) {
-  try {
-    await fn();
-    passed++;
-    results.push(`ok    ${name}`);
-  } catch (e) {
-    failed++;
-    results.push(`FAIL  ${name}: ${e.message.split('\n')[0]}`);
-  }
-  console.log(results[results.length - 1]);
-}
 
 try {
   // A wide desktop window on a high-density screen.
@@ -991,12 +974,10 @@ try {
     check(watch.unexpected.length === 0, watch.unexpected.join(' | '));
   });
 } catch (e) {
-  failed++;
-  console.log(`FAIL  the run stopped: ${e.message}`);
+  steps.stopped(e);
 } finally {
   await browser.close().catch(() => {});
   await server.close();
 }
 
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+steps.finish('web');

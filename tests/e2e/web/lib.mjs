@@ -124,3 +124,36 @@ export async function cmd(page, line) {
 
 // Resolves once n more frames have been drawn.
 export const frames = (page, n) => page.evaluate((k) => Module.lifterWaitFrames(k), n);
+
+// Fails the running step with `what` unless `ok`.
+export function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+// A run's steps: each is run, counted and printed ("ok" or "FAIL" and its name).
+export class Steps {
+  passed = 0;
+  failed = 0;
+
+  async step(name, fn) {
+    try {
+      await fn();
+      this.passed++;
+      console.log(`ok    ${name}`);
+    } catch (e) {
+      this.failed++;
+      console.log(`FAIL  ${name}: ${e.message.split('\n')[0]}`);
+    }
+  }
+
+  // The run ended early: what stopped it counts as a failure.
+  stopped(e) {
+    this.failed++;
+    console.log(`FAIL  the run stopped: ${e.message}`);
+  }
+
+  finish(label) {
+    console.log(`${label}: ${this.passed} passed, ${this.failed} failed`);
+    process.exit(this.failed === 0 ? 0 : 1);
+  }
+}

@@ -18,25 +18,10 @@ try {
   console.log('web saves: 0 passed, 1 failed');
   process.exit(1);
 }
-const { load, cmd, frames } = lib;
+const { load, cmd, frames, check } = lib;
 
-let passed = 0;
-let failed = 0;
-
-function check(ok, what) {
-  if (!ok) throw new Error(what);
-}
-
-async function step(name, fn) {
-  try {
-    await fn();
-    passed++;
-    console.log(`ok    ${name}`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL  ${name}: ${e.message.split('\n')[0]}`);
-  }
-}
+const steps = new lib.Steps();
+const step = (name, fn) => steps.step(name, fn);
 
 
 // A real tap at the middle of a widget.
@@ -148,12 +133,10 @@ try {
   }
   await step('no page errors', async () => check(pageErrors.length === 0, pageErrors.join(' | ')));
 } catch (e) {
-  failed++;
-  console.log(`FAIL  the run stopped: ${e.message}`);
+  steps.stopped(e);
 } finally {
   await browser.close().catch(() => {});
   await server.close();
 }
 
-console.log(`web saves: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+steps.finish('web saves');
