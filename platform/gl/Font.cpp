@@ -34,7 +34,7 @@ struct Font::Face {
 Font::Font() = default;
 Font::~Font() = default;
 
-bool Font::LoadFile(const std::string& path, std::string* error) {
+bool Font::LoadFile(const std::string& path, std::string* error, Rasterise when) {
   // Through stdio: a stream here would link the whole of the C++ locale into the web build.
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) {
@@ -50,11 +50,15 @@ bool Font::LoadFile(const std::string& path, std::string* error) {
     if (error) *error = "font file is empty: " + path;
     return false;
   }
-  return LoadMemory(std::move(bytes), error);
+  return LoadMemory(std::move(bytes), error, when);
 }
 
-bool Font::LoadMemory(std::vector<unsigned char> ttf, std::string* error) {
+bool Font::LoadMemory(std::vector<unsigned char> ttf, std::string* error, Rasterise when) {
   ttf_ = std::move(ttf);
+  rasterise_ = when;
+  waiting_.clear();
+  waitingLeft_ = nextWaiting_ = 0;
+  changedTop_ = changedEnd_ = 0;
   face_ = std::make_unique<Face>();
   const int offset = stbtt_GetFontOffsetForIndex(ttf_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face_->info, ttf_.data(), offset)) {
@@ -168,8 +172,14 @@ bool Font::BakeGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH) {
     *rowH = 0;
   }
   if (*penY + cellH >= atlasH_) return false;
-  uint8_t* dst = atlas_.data() + std::size_t(*penY + kPadding) * atlasW_ + (*penX + kPadding);
-  stbtt_MakeGlyphBitmap(&info, dst, w, h, atlasW_, scale_, scale_, index);
+  if (rasterise_ == Rasterise::WhenDrawn) {
+    g.ink = int(waiting_.size());
+    waiting_.push_back({index, *penX + kPadding, *penY + kPadding, w, h, false});
+    ++waitingLeft_;
+  } else {
+    uint8_t* dst = atlas_.data() + std::size_t(*penY + kPadding) * atlasW_ + (*penX + kPadding);
+    stbtt_MakeGlyphBitmap(&info, dst, w, h, atlasW_, scale_, scale_, index);
+  }
   g.visible = true;
   // stb's box has y down from the baseline; ours has y up.
   g.x0 = float(x0 - kPadding);
@@ -183,6 +193,40 @@ bool Font::BakeGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH) {
   *out = g;
   *penX += cellW + 1;
   *rowH = std::max(*rowH, cellH);
+  return true;
+}
+
+void Font::Ink(const Glyph& g) const {
+  if (g.ink < 0 || std::size_t(g.ink) >= waiting_.size()) return;
+  Waiting& w = waiting_[std::size_t(g.ink)];
+  if (w.done || atlas_.empty() || !face_) return;
+  stbtt_MakeGlyphBitmap(&face_->info, atlas_.data() + std::size_t(w.y) * atlasW_ + w.x, w.w, w.h,
+                        atlasW_, scale_, scale_, w.index);
+  w.done = true;
+  --waitingLeft_;
+  if (changedEnd_ <= changedTop_) {
+    changedTop_ = w.y;
+    changedEnd_ = w.y + w.h;
+  } else {
+    changedTop_ = std::min(changedTop_, w.y);
+    changedEnd_ = std::max(changedEnd_, w.y + w.h);
+  }
+}
+
+bool Font::InkNext() {
+  while (nextWaiting_ < waiting_.size() && waiting_[nextWaiting_].done) ++nextWaiting_;
+  if (nextWaiting_ >= waiting_.size() || atlas_.empty()) return false;
+  Glyph g;
+  g.ink = int(nextWaiting_);
+  Ink(g);
+  return true;
+}
+
+bool Font::TakeChangedRows(int* top, int* end) {
+  if (changedEnd_ <= changedTop_) return false;
+  *top = changedTop_;
+  *end = changedEnd_;
+  changedTop_ = changedEnd_ = 0;
   return true;
 }
 

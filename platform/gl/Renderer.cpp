@@ -52,7 +52,14 @@ struct Renderer::Parts {
   void Prepare() {
     const std::string fontPath = engine::Resources::PathOf("fonts/Comfortaa-Bold.ttf");
     std::string why;
-    if (font.LoadFile(fontPath, &why)) {
+#ifdef __EMSCRIPTEN__
+    // One thread: the glyphs are rasterised as they are first drawn, the rest after the first
+    // frame.
+    const Font::Rasterise when = Font::Rasterise::WhenDrawn;
+#else
+    const Font::Rasterise when = Font::Rasterise::AtLoad;
+#endif
+    if (font.LoadFile(fontPath, &why, when)) {
 #ifdef __EMSCRIPTEN__
       sprites.Layout();
 #else
@@ -60,7 +67,12 @@ struct Renderer::Parts {
       spriteMips = MipChain::Of(sprites.pixels().data(), sprites.width(), sprites.height(), 4);
       sprites.ReleasePixels();  // the chain holds the image now
 #endif
+#ifdef __EMSCRIPTEN__
+      // Its levels are made by the browser's GPU process, off the page's one thread.
+      fontMips = MipChain::ImageOnly(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
+#else
       fontMips = MipChain::Of(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
+#endif
 #ifndef __EMSCRIPTEN__
       font.ReleaseAtlas();  // on the web, the cells painted later draw badges' text from it
 #endif
@@ -71,21 +83,29 @@ struct Renderer::Parts {
   }
 
 #ifdef __EMSCRIPTEN__
-  // Paints and uploads cells for about kPaintMsPerFrame.
+  // Rasterises the glyphs still waiting, then paints and uploads cells, for about
+  // kPaintMsPerFrame.
   void PaintSomeCells() {
     const double start = emscripten_get_now();
     std::vector<uint8_t> cell;
     int x = 0, y = 0;
     while (emscripten_get_now() - start < kPaintMsPerFrame) {
+      if (font.InkNext()) continue;
       if (!sprites.PaintNext(&font, &cell, &x, &y)) {
         paintingCells = false;
-        font.ReleaseAtlas();
-        return;
+        break;
       }
       uiDraw.UploadSpriteCell(x, y, MipChain::Of(cell.data(), SpriteAtlas::kCell, SpriteAtlas::kCell, 4));
     }
+    UploadInkedGlyphs();
+    if (!paintingCells && font.AllInked()) font.ReleaseAtlas();
   }
 #endif
+  // Glyphs rasterised since the font atlas was uploaded go up before they are drawn.
+  void UploadInkedGlyphs() {
+    int top = 0, end = 0;
+    if (font.TakeChangedRows(&top, &end)) uiDraw.UploadFontRows(font.atlas().data(), font.atlasWidth(), top, end);
+  }
   void AwaitPrepared() {
 #ifndef __EMSCRIPTEN__
     if (preparing.joinable()) preparing.join();
@@ -317,6 +337,7 @@ void Renderer::Render(engine::Scene& scene, int fbW, int fbH) {
   parts_->sky.Draw(viewProj, eye, atmosphere);
   if (ownTarget) EndWorld(parts_->occluders, fbW, fbH);
 
+  parts_->UploadInkedGlyphs();
   parts_->uiDraw.Draw(parts_->uiBatch, fbW, fbH);
   stats_.uiQuads = parts_->uiBatch.quadCount();
 #ifdef __EMSCRIPTEN__

@@ -132,7 +132,10 @@ void Emit(const Font& font, const std::vector<char32_t>& cps, float width, float
   if (align == engine::TextAlign::Right) x = box.x + box.w - w;
   for (std::size_t i = 0; i < cps.size(); ++i) {
     const Glyph& g = font.Get(cps[i]);
-    if (g.visible) out->glyphs.push_back({&g, x, baseline});
+    if (g.visible) {
+      font.Ink(g);  // about to be drawn
+      out->glyphs.push_back({&g, x, baseline});
+    }
     x += g.advance * scale;
     if (i + 1 < cps.size()) x += font.Kerning(cps[i], cps[i + 1]) * scale;
   }

@@ -20,7 +20,8 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, const MipChain& chain) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (std::size_t l = 0; l < chain.levels.size(); ++l)
     glTexImage2D(GL_TEXTURE_2D, GLint(l), internalFormat, chain.sizes[l].first, chain.sizes[l].second, 0, format,
-                 GL_UNSIGNED_BYTE, chain.levels[l].data());
+                 GL_UNSIGNED_BYTE, chain.levels[l].empty() ? nullptr : chain.levels[l].data());
+  if (chain.levels.size() == 1) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -29,6 +30,14 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, const MipChain& chain) {
 }
 
 }  // namespace
+
+MipChain MipChain::ImageOnly(const uint8_t* pixels, int w, int h, int channels) {
+  MipChain chain;
+  chain.channels = channels;
+  chain.levels.emplace_back(pixels, pixels + std::size_t(w) * h * channels);
+  chain.sizes.emplace_back(w, h);
+  return chain;
+}
 
 MipChain MipChain::Of(const uint8_t* pixels, int w, int h, int channels) {
   MipChain chain;
@@ -115,12 +124,13 @@ bool UiDraw::InitPrograms(std::string* error) {
 }
 
 void UiDraw::InitTextures(int spriteWidth, int spriteHeight, int cell, const MipChain& font) {
-  // Each cell's own chain ends at one pixel: the atlas stops at that level too.
+  // Each cell's own chain ends at one pixel: the atlas stops at that level too. Its levels come
+  // without pixels: the driver clears them, and megabytes of zeros need not cross to it.
   MipChain empty;
   int levels = 0;
   for (int c = cell; c >= 1; c /= 2) {
     const int w = std::max(1, spriteWidth >> levels), h = std::max(1, spriteHeight >> levels);
-    empty.levels.emplace_back(std::size_t(w) * h * 4, 0);
+    empty.levels.emplace_back();
     empty.sizes.emplace_back(w, h);
     ++levels;
   }
@@ -135,6 +145,15 @@ void UiDraw::UploadSpriteCell(int x, int y, const MipChain& cell) {
   for (std::size_t l = 0; l < cell.levels.size(); ++l)
     glTexSubImage2D(GL_TEXTURE_2D, GLint(l), x >> l, y >> l, cell.sizes[l].first, cell.sizes[l].second, GL_RGBA,
                     GL_UNSIGNED_BYTE, cell.levels[l].data());
+}
+
+void UiDraw::UploadFontRows(const uint8_t* image, int width, int top, int end) {
+  if (!fontTex_ || end <= top) return;
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, end - top, GL_RED, GL_UNSIGNED_BYTE,
+                  image + std::size_t(top) * width);
+  glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void UiDraw::InitTextures(const MipChain& sprites, const MipChain& font) {

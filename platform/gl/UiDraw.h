@@ -17,9 +17,12 @@ namespace gl {
 // and on any thread: glGenerateMipmap is slow on software rasterisers and costs start-up time.
 struct MipChain {
   int channels = 0;
-  std::vector<std::vector<uint8_t>> levels;  // the image first
+  std::vector<std::vector<uint8_t>> levels;  // the image first; an empty level is uploaded cleared
   std::vector<std::pair<int, int>> sizes;    // width, height of each level
   static MipChain Of(const uint8_t* pixels, int width, int height, int channels);
+  // The image alone: the driver makes the levels when it is uploaded (glGenerateMipmap). In a
+  // browser that runs in its GPU process, beside the page's one thread, not on it.
+  static MipChain ImageOnly(const uint8_t* pixels, int width, int height, int channels);
 };
 
 class UiDraw {
@@ -34,6 +37,9 @@ class UiDraw {
   // the levels down to one pixel a cell, then each cell with its own chain.
   void InitTextures(int spriteWidth, int spriteHeight, int cell, const MipChain& font);
   void UploadSpriteCell(int x, int y, const MipChain& cell);
+  // Font atlas rows [top, end) of an image `width` texels wide, then its levels made again by the
+  // driver (for glyphs rasterised after the upload).
+  void UploadFontRows(const uint8_t* image, int width, int top, int end);
   void Destroy();
   void Draw(const UiBatch& batch, int width, int height);
   // Depth at the near plane under opaque panels, cleared into each rectangle of the current

@@ -766,8 +766,10 @@ try {
     const title = await oldPage.locator('#message-title').textContent();
     check(/WebGL 2/.test(title), `message reads '${title}'`);
     check(await oldPage.locator('#loading').isHidden(), 'the loading indicator is still up');
+    // The code's download starts beside the check and is called off when it fails.
     const loaded = server.requests.slice(served).map((r) => r.path);
-    check(!loaded.includes('/lifter.js'), `the game was loaded anyway (${loaded.join(', ')})`);
+    check(!loaded.includes('/lifter.js') && !loaded.includes('/lifter.data'),
+          `the game was loaded anyway (${loaded.join(', ')})`);
     await oldPage.screenshot({ path: path.join(outDir, 'web-no-webgl2.png') });
   });
   await old.close();
