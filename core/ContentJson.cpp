@@ -188,6 +188,341 @@ class Reader {
   std::unordered_set<const json*> read_;  // every value a typed access has read
 };
 
+// ---- the quick scan ----
+//
+// The shipped files, and every file Write makes, are plain: ASCII strings without escapes,
+// numbers of a few digits, only the members above, each once. The quick scan reads such a text
+// in one pass straight into the asset, each number to the very value the general path gives it
+// (the JSON library's integer or nearest double, then the float nearest to that). At the first
+// thing it cannot take that way (an escape, a long number, an unknown or repeated member, a
+// fault of any kind) it gives up and the general path reads the text, with its messages and the
+// members it keeps. The start of the game waits for this read, the general one is several times
+// slower (a web page's strtod most of all).
+
+// The value of a JSON number as the JSON library keeps it.
+struct Number {
+  enum Kind { kUnsigned, kInteger, kFloat } kind = kUnsigned;
+  uint64_t u = 0;
+  int64_t i = 0;
+  double d = 0.0;
+  double AsDouble() const {
+    return kind == kUnsigned ? static_cast<double>(u) : kind == kInteger ? static_cast<double>(i) : d;
+  }
+};
+
+class Scan {
+ public:
+  explicit Scan(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool AtEnd() {
+    Space();
+    return p_ == end_;
+  }
+
+  // { member(key) , ... }: member reads the value after the colon, false to give up.
+  template <class Member>
+  bool Object(Member member) {
+    if (!Take('{')) return false;
+    if (Take('}')) return true;
+    do {
+      std::string_view key;
+      if (!String(&key) || !Take(':') || !member(key)) return false;
+    } while (Take(','));
+    return Take('}');
+  }
+
+  template <class Element>
+  bool Array(Element element) {
+    if (!Take('[')) return false;
+    if (Take(']')) return true;
+    do {
+      if (!element()) return false;
+    } while (Take(','));
+    return Take(']');
+  }
+
+  bool Str(std::string* out) {
+    std::string_view v;
+    if (!String(&v)) return false;
+    out->assign(v);
+    return true;
+  }
+
+  bool Bool(bool* out) {
+    Space();
+    if (Literal("true")) *out = true;
+    else if (Literal("false")) *out = false;
+    else return false;
+    return true;
+  }
+
+  // Reader::Float's rule: any number within float range.
+  bool Float(float* out) {
+    Number n;
+    if (!Num(&n)) return false;
+    const double d = n.AsDouble();
+    if (!(std::fabs(d) <= FLT_MAX)) return false;
+    *out = static_cast<float>(d);
+    return true;
+  }
+
+  // Reader::Int's rule: an integer of the JSON library within int range.
+  bool Int(int* out) {
+    Number n;
+    if (!Num(&n)) return false;
+    if (n.kind == Number::kUnsigned && n.u <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+      *out = static_cast<int>(n.u);
+      return true;
+    }
+    if (n.kind == Number::kInteger && n.i >= std::numeric_limits<int>::min()) {
+      *out = static_cast<int>(n.i);
+      return true;
+    }
+    return false;
+  }
+
+  // Reader::U64's rule: a string of decimal digits that fits.
+  bool U64(uint64_t* out) {
+    std::string_view v;
+    if (!String(&v) || v.empty()) return false;
+    const char* end = v.data() + v.size();
+    const auto [ptr, ec] = std::from_chars(v.data(), end, *out);
+    return ec == std::errc() && ptr == end;
+  }
+
+ private:
+  void Space() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+  bool Take(char c) {
+    Space();
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+  bool Literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+  // Printable ASCII only, no escape: the bytes are the string's value as they stand.
+  bool String(std::string_view* out) {
+    if (!Take('"')) return false;
+    const char* start = p_;
+    for (; p_ < end_; ++p_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        *out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        return true;
+      }
+      if (c < 0x20 || c == '\\' || c >= 0x80) return false;
+    }
+    return false;
+  }
+
+  // A JSON number (-? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?) whose value comes out
+  // exact: an integer that fits 64 bits, or a decimal of at most 2^53 in its digits scaled by at
+  // most 10^22 either way. Both operands of the one multiplication or division are then exact
+  // doubles, so its result is the correctly rounded double, as strtod's is.
+  bool Num(Number* out) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t kExact = uint64_t(1) << 53;
+    Space();
+    const bool negative = p_ < end_ && *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_ || !Digit(*p_)) return false;
+    uint64_t m = 0;
+    auto digit = [&](char c) {
+      const uint64_t d = static_cast<uint64_t>(c - '0');
+      if (m > (std::numeric_limits<uint64_t>::max() - d) / 10) return false;
+      m = m * 10 + d;
+      return true;
+    };
+    if (*p_ == '0') ++p_;
+    else
+      for (; p_ < end_ && Digit(*p_); ++p_)
+        if (!digit(*p_)) return false;
+    int scale = 0;  // the value is m * 10^scale
+    bool isFloat = false;
+    if (p_ < end_ && *p_ == '.') {
+      isFloat = true;
+      ++p_;
+      if (p_ == end_ || !Digit(*p_)) return false;
+      for (; p_ < end_ && Digit(*p_); ++p_) {
+        if (!digit(*p_)) return false;
+        --scale;
+      }
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      isFloat = true;
+      ++p_;
+      bool down = false;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) down = *p_++ == '-';
+      if (p_ == end_ || !Digit(*p_)) return false;
+      int e = 0;
+      for (; p_ < end_ && Digit(*p_); ++p_) {
+        if (e > 1000) return false;
+        e = e * 10 + (*p_ - '0');
+      }
+      scale += down ? -e : e;
+    }
+    if (!isFloat) {
+      if (!negative) {
+        *out = {Number::kUnsigned, m, 0, 0.0};
+        return true;
+      }
+      if (m > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+      *out = {Number::kInteger, 0, -static_cast<int64_t>(m), 0.0};
+      return true;
+    }
+    double d = 0.0;
+    if (m != 0) {
+      for (; m > kExact && m % 10 == 0; m /= 10) ++scale;  // trailing zeros: the same value
+      if (m > kExact || scale < -22 || scale > 22) return false;
+      d = scale < 0 ? static_cast<double>(m) / kPow10[-scale] : static_cast<double>(m) * kPow10[scale];
+    }
+    *out = {Number::kFloat, 0, 0, negative ? -d : d};
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+// Each member of a record once: the bit of member n.
+bool Once(unsigned* seen, int n) {
+  const unsigned bit = 1u << n;
+  if (*seen & bit) return false;
+  *seen |= bit;
+  return true;
+}
+constexpr unsigned All(int n) { return (1u << n) - 1; }
+
+// The quick scan of each asset: true with *out set, or false with *out unchanged. The checks
+// after the scan are the general path's; a text that fails one is left to it to explain.
+bool Quick(std::string_view text, ListItem* out) {
+  Scan s(text);
+  ListItem a;
+  unsigned seen = 0;
+  auto item = [&] {
+    Item it;
+    unsigned f = 0;
+    return s.Object([&](std::string_view k) {
+             if (k == "ItemId") return Once(&f, 0) && s.Int(&it.ItemId);
+             if (k == "ItemName") return Once(&f, 1) && s.Str(&it.ItemName);
+             if (k == "ItemSprite") return Once(&f, 2) && s.Str(&it.ItemSprite);
+             if (k == "ItemPrefab") return Once(&f, 3) && s.Str(&it.ItemPrefab);
+             if (k == "Cost") return Once(&f, 4) && s.U64(&it.Cost);
+             if (k == "PowPerLift") return Once(&f, 5) && s.U64(&it.PowPerLift);
+             if (k == "scale") return Once(&f, 6) && s.Float(&it.scale);
+             return false;
+           }) &&
+           f == All(7) && (a.listItem.push_back(std::move(it)), true);
+  };
+  const bool read = s.Object([&](std::string_view k) {
+    if (k == "_cost") return Once(&seen, 0) && s.Str(&a._cost);
+    if (k == "_PowPerLift") return Once(&seen, 1) && s.Str(&a._PowPerLift);
+    if (k == "InstanceShowInfoBoxField") return Once(&seen, 2) && s.Bool(&a.InstanceShowInfoBoxField);
+    if (k == "listItem") return Once(&seen, 3) && s.Array(item);
+    return false;
+  });
+  if (!read || seen != All(4) || !s.AtEnd() || a.listItem.size() < 2) return false;
+  for (std::size_t i = 0; i < a.listItem.size(); ++i)
+    if (a.listItem[i].ItemId != static_cast<int>(i) + 1) return false;
+  *out = std::move(a);
+  return true;
+}
+
+bool Quick(std::string_view text, UpgradeData* out) {
+  Scan s(text);
+  UpgradeData a;
+  unsigned seen = 0;
+  auto level = [&] {
+    Upgrade up;
+    unsigned f = 0;
+    return s.Object([&](std::string_view k) {
+             if (k == "LiftSpeed") return Once(&f, 0) && s.Float(&up.LiftSpeed);
+             if (k == "EarnBonus") return Once(&f, 1) && s.Float(&up.EarnBonus);
+             if (k == "OfflineBonus") return Once(&f, 2) && s.Float(&up.OfflineBonus);
+             if (k == "Cost") return Once(&f, 3) && s.U64(&up.Cost);
+             return false;
+           }) &&
+           f == All(4) && (a.ListUpgrade.push_back(up), true);
+  };
+  const bool read = s.Object([&](std::string_view k) {
+    if (k == "_liftSpeed") return Once(&seen, 0) && s.Str(&a._liftSpeed);
+    if (k == "_earnBonus") return Once(&seen, 1) && s.Str(&a._earnBonus);
+    if (k == "_offlineBonus") return Once(&seen, 2) && s.Str(&a._offlineBonus);
+    if (k == "_Cost") return Once(&seen, 3) && s.Str(&a._Cost);
+    if (k == "InstanceShowInfoBoxField") return Once(&seen, 4) && s.Bool(&a.InstanceShowInfoBoxField);
+    if (k == "ListUpgrade") return Once(&seen, 5) && s.Array(level);
+    return false;
+  });
+  if (!read || seen != All(6) || !s.AtEnd() || a.ListUpgrade.empty()) return false;
+  *out = std::move(a);
+  return true;
+}
+
+bool Quick(std::string_view text, ScaleData* out) {
+  Scan s(text);
+  ScaleData a;
+  unsigned seen = 0;
+  auto step = [&] {
+    Scale st;
+    unsigned f = 0;
+    return s.Object([&](std::string_view k) {
+             if (k == "Hip") return Once(&f, 0) && s.Float(&st.Hip);
+             if (k == "Head") return Once(&f, 1) && s.Float(&st.Head);
+             if (k == "Data") return Once(&f, 2) && s.Int(&st.Data);
+             return false;
+           }) &&
+           f == All(3) && ScaleData::IsBodyVariant(st.Data) && (a.ListScale.push_back(st), true);
+  };
+  auto character = [&] {
+    GenChar c;
+    unsigned f = 0;
+    return s.Object([&](std::string_view k) {
+             if (k == "type") return Once(&f, 0) && s.Int(&c.type);
+             if (k == "sex") return Once(&f, 1) && s.Int(&c.sex);
+             if (k == "prefab") return Once(&f, 2) && s.Str(&c.prefab);
+             return false;
+           }) &&
+           f == All(3) && (a.ListChar.push_back(std::move(c)), true);
+  };
+  const bool read = s.Object([&](std::string_view k) {
+    if (k == "_hipList") return Once(&seen, 0) && s.Str(&a._hipList);
+    if (k == "_headList") return Once(&seen, 1) && s.Str(&a._headList);
+    if (k == "_dataList") return Once(&seen, 2) && s.Str(&a._dataList);
+    if (k == "InstanceShowInfoBoxField") return Once(&seen, 3) && s.Bool(&a.InstanceShowInfoBoxField);
+    if (k == "ListScale") return Once(&seen, 4) && s.Array(step);
+    if (k == "ListChar") return Once(&seen, 5) && s.Array(character);
+    return false;
+  });
+  if (!read || seen != All(6) || !s.AtEnd() || a.ListScale.empty()) return false;
+  *out = std::move(a);
+  return true;
+}
+
+bool Quick(std::string_view text, GameData* out) {
+  Scan s(text);
+  GameData a;
+  unsigned seen = 0;
+  const bool read = s.Object([&](std::string_view k) {
+    if (k == "BaseLiftSpeed") return Once(&seen, 0) && s.Float(&a.BaseLiftSpeed);
+    if (k == "PVPTime") return Once(&seen, 1) && s.Int(&a.PVPTime);
+    return false;
+  });
+  if (!read || seen != All(2) || !s.AtEnd()) return false;
+  *out = a;
+  return true;
+}
+
 std::string At(const char* list, std::size_t i) {
   return std::string(list) + "[" + std::to_string(i) + "]";
 }
@@ -285,6 +620,24 @@ json Record(std::initializer_list<std::pair<const char*, json>> fields) {
 namespace ContentJson {
 
 bool Read(std::string_view text, ListItem* out, std::string* error) {
+  return Quick(text, out) || ReadGeneral(text, out, error);
+}
+bool Read(std::string_view text, UpgradeData* out, std::string* error) {
+  return Quick(text, out) || ReadGeneral(text, out, error);
+}
+bool Read(std::string_view text, ScaleData* out, std::string* error) {
+  return Quick(text, out) || ReadGeneral(text, out, error);
+}
+bool Read(std::string_view text, GameData* out, std::string* error) {
+  return Quick(text, out) || ReadGeneral(text, out, error);
+}
+
+bool ReadQuick(std::string_view text, ListItem* out) { return Quick(text, out); }
+bool ReadQuick(std::string_view text, UpgradeData* out) { return Quick(text, out); }
+bool ReadQuick(std::string_view text, ScaleData* out) { return Quick(text, out); }
+bool ReadQuick(std::string_view text, GameData* out) { return Quick(text, out); }
+
+bool ReadGeneral(std::string_view text, ListItem* out, std::string* error) {
   json doc;
   if (!ParseDocument(text, &doc, error)) return false;
   Reader r(error);
@@ -321,7 +674,7 @@ bool Read(std::string_view text, ListItem* out, std::string* error) {
   return true;
 }
 
-bool Read(std::string_view text, UpgradeData* out, std::string* error) {
+bool ReadGeneral(std::string_view text, UpgradeData* out, std::string* error) {
   json doc;
   if (!ParseDocument(text, &doc, error)) return false;
   Reader r(error);
@@ -351,7 +704,7 @@ bool Read(std::string_view text, UpgradeData* out, std::string* error) {
   return true;
 }
 
-bool Read(std::string_view text, ScaleData* out, std::string* error) {
+bool ReadGeneral(std::string_view text, ScaleData* out, std::string* error) {
   json doc;
   if (!ParseDocument(text, &doc, error)) return false;
   Reader r(error);
@@ -390,7 +743,7 @@ bool Read(std::string_view text, ScaleData* out, std::string* error) {
   return true;
 }
 
-bool Read(std::string_view text, GameData* out, std::string* error) {
+bool ReadGeneral(std::string_view text, GameData* out, std::string* error) {
   json doc;
   if (!ParseDocument(text, &doc, error)) return false;
   Reader r(error);

@@ -44,6 +44,20 @@ bool Read(std::string_view text, UpgradeData* out, std::string* error);
 bool Read(std::string_view text, ScaleData* out, std::string* error);
 bool Read(std::string_view text, GameData* out, std::string* error);
 
+// The two ways Read goes, apart for tests. ReadQuick takes, in one pass, the plain form the
+// shipped files and Write use (printable ASCII strings without escapes, numbers of up to 15 or
+// so digits, only the members above, each once, and nothing wrong) and returns false, *out
+// unchanged, on anything else; ReadGeneral reads any text through the JSON library. A text
+// ReadQuick takes reads to the same asset, bit for bit, through ReadGeneral.
+bool ReadQuick(std::string_view text, ListItem* out);
+bool ReadQuick(std::string_view text, UpgradeData* out);
+bool ReadQuick(std::string_view text, ScaleData* out);
+bool ReadQuick(std::string_view text, GameData* out);
+bool ReadGeneral(std::string_view text, ListItem* out, std::string* error);
+bool ReadGeneral(std::string_view text, UpgradeData* out, std::string* error);
+bool ReadGeneral(std::string_view text, ScaleData* out, std::string* error);
+bool ReadGeneral(std::string_view text, GameData* out, std::string* error);
+
 std::string Write(const ListItem& asset);
 std::string Write(const UpgradeData& asset);
 std::string Write(const ScaleData& asset);

@@ -1,7 +1,8 @@
 // The content JSON loader, on any text.
 //
 // Input: a byte that picks the asset (ListItem, UpgradeData, ScaleData, GameData), then the
-// file's text. Properties: a refused text leaves the asset untouched and says why; a text that
+// file's text. Properties: the quick scan of the plain form reads as the general path or leaves
+// the text to it; a refused text leaves the asset untouched and says why; a text that
 // reads writes back to a text that reads to the same asset and writes the same text again.
 #include <cstdint>
 #include <string>
@@ -31,6 +32,18 @@ bool Same(const GameData& a, const GameData& b) { return a == b; }
 
 template <class Asset>
 void Check(std::string_view text, const Asset& sentinel) {
+  // The quick scan takes a text only to read it as the general path does (Write tells floats
+  // apart by their bits, -0 too).
+  Asset quick = sentinel;
+  if (ContentJson::ReadQuick(text, &quick)) {
+    Asset general = sentinel;
+    std::string why;
+    Require(ContentJson::ReadGeneral(text, &general, &why), "what the quick scan takes reads");
+    Require(Same(quick, general) && ContentJson::Write(quick) == ContentJson::Write(general),
+            "the quick scan reads as the general path");
+  } else {
+    Require(Same(quick, sentinel), "a text the quick scan declines leaves the asset as it was");
+  }
   Asset asset = sentinel;
   std::string error;
   if (!ContentJson::Read(text, &asset, &error)) {
