@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/GameContent.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -84,6 +90,94 @@ TEST(GameConstantTest, FloatColumnReadsPlainDecimalsOnly) {
   // "1,5" loses its comma like every column; the rest are not plain decimals or overflow.
   EXPECT_EQ(GameConstant::stringToFloatArray("1,5 abc 1.2.3 inf nan 0x10 1e40 1e . - +1 1.5f"),
             (std::vector<float>{15.f}));
+}
+
+// The float column reads a piece to strtof's float, bit for bit, or skips it.
+void ExpectReadsAsStrtof(const std::string& piece) {
+  errno = 0;
+  char* end = nullptr;
+  const float want = std::strtof(piece.c_str(), &end);
+  ASSERT_EQ(end, piece.c_str() + piece.size()) << piece;
+  const bool overflows = errno == ERANGE && std::isinf(want);
+  const std::vector<float> got = GameConstant::stringToFloatArray(piece);
+  if (overflows) {
+    EXPECT_TRUE(got.empty()) << piece;
+    return;
+  }
+  ASSERT_EQ(got.size(), 1u) << piece;
+  EXPECT_EQ(std::bit_cast<uint32_t>(got[0]), std::bit_cast<uint32_t>(want)) << piece;
+}
+
+TEST(GameConstantTest, FloatColumnReadsEachDecimalAsStrtofDoes) {
+  struct Case {
+    const char* piece;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"1.014", true}, {"0.972", true}, {"-0", true}, {"-0.0", true}, {"0", true},
+      {"16777216", true}, {"16777217", true}, {"1.6777217", true}, {"0.16777216", true},
+      {"123456789", true}, {"1.00000000000000000001", true}, {"0.1000000000000000055511151231257827", true},
+      {"00012.50", true}, {".5", true}, {"5.", true}, {"-.5", true}, {"0.5e1", true}, {"5E-1", true},
+      {"1e+3", true}, {"1e10", true}, {"1e11", true}, {"7e-10", true}, {"7e-11", true},
+      {"0.0000000001", true}, {"9999999e10", true}, {"1e-38", true}, {"1e-45", true},  // denormals
+      {"1e-50", true},  // underflows to 0
+      {"3.4028234e38", true}, {"-3.4028235e38", true}, {"3.40282356e38", true},  // rounds to the largest
+      {"3.4028236e38", false}, {"1e39", false}, {"-1e39", false}, {"1e999", false},
+      {"99999999999999999999999999999", true}, {"1e-999", true}, {"0e99", true},
+      {"", false}, {"-", false}, {".", false}, {"-.", false}, {"e3", false}, {"1e", false},
+      {"1e+", false}, {"1e-x", false}, {"+1", false}, {"--1", false}, {"1-", false},
+      {"1.2.3", false}, {"1e5.5", false}, {"0x10", false}, {"inf", false}, {"nan", false},
+      {"1.5f", false},
+  };
+  for (const Case& c : cases) {
+    std::string bad;
+    const std::vector<float> got = GameConstant::stringToFloatArray(c.piece, &bad);
+    EXPECT_EQ(got.size(), c.reads ? 1u : 0u) << c.piece;
+    EXPECT_EQ(bad, c.reads ? "" : c.piece);
+    if (c.reads) ExpectReadsAsStrtof(c.piece);
+  }
+}
+
+// Every number of the shipped content, in its files and in its columns, and decimals of every
+// length and scale around the limits of exact float arithmetic (2^24 in the digits, 10^10).
+TEST(GameConstantTest, FloatColumnReadsEveryShippedAndSweptDecimalAsStrtof) {
+  int shipped = 0;
+  for (const char* name : {GameContent::LIST_ITEM_FILE, GameContent::UPGRADE_DATA_FILE,
+                           GameContent::SCALE_DATA_FILE, GameContent::GAME_DATA_FILE}) {
+    std::string text;
+    ASSERT_TRUE(engine::Resources::LoadText(name, &text)) << name;
+    std::string piece;
+    auto flush = [&] {
+      if (!piece.empty() && piece.find_first_of("0123456789") != std::string::npos) {
+        ExpectReadsAsStrtof(piece);
+        ++shipped;
+      }
+      piece.clear();
+    };
+    for (char c : text) {
+      if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E') piece += c;
+      else if (c != ',') flush();  // the columns' thousands separators are dropped
+    }
+    flush();
+  }
+  EXPECT_GT(shipped, 5000);
+
+  uint64_t state = 99;
+  auto next = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 33;
+  };
+  for (int n = 0; n < 50000; ++n) {
+    const int digits = 1 + static_cast<int>(next() % 10);
+    std::string mantissa;
+    for (int i = 0; i < digits; ++i) mantissa += static_cast<char>('0' + next() % 10);
+    const std::size_t point = next() % (mantissa.size() + 1);
+    std::string piece = next() % 4 == 0 ? "-" : "";
+    piece.append(mantissa, 0, point);
+    if (point < mantissa.size() || next() % 2) piece.append(1, '.').append(mantissa, point);
+    if (next() % 2) piece.append(1, 'e').append(std::to_string(static_cast<int>(next() % 31) - 15));
+    ExpectReadsAsStrtof(piece);
+  }
 }
 
 TEST(GameConstantTest, FloatColumnIgnoresTheLocaleDecimalPoint) {
