@@ -41,8 +41,16 @@ void Object::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  lookups_.clear();  // a type asked for may be this one now
   scene_->Register(raw);
   raw->SyncLive();
+}
+
+void Object::Remember(const void* key, const void* found) const {
+  // A few types per object at most in practice; a bound keeps an odd caller from growing it.
+  constexpr std::size_t kKept = 8;
+  if (lookups_.size() == kKept) lookups_.erase(lookups_.begin());
+  lookups_.push_back({key, found});
 }
 
 bool Object::IsChildOf(const Object* ancestor) const {

@@ -52,9 +52,16 @@ class Object : public Lifetime {
   }
   template <class T>
   T* GetComponent() const {
+    // Asked every frame of the same few objects (a layout's parents, a figure's shapes): the
+    // answer is remembered until a component is added (none ever leaves the list).
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.key == key) return static_cast<T*>(const_cast<void*>(l.found));
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    Remember(key, found);
+    return found;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -91,12 +98,22 @@ class Object : public Lifetime {
   void RunDestroy();              // hooks and life tokens of the subtree
   std::unique_ptr<Object> DetachChild(Object* child);
 
+  // One per component type asked for: its address names the type.
+  template <class T>
+  static inline char kLookupKey = 0;
+  struct Lookup {
+    const void* key;
+    const void* found;  // null: none of that type
+  };
+  void Remember(const void* key, const void* found) const;
+
   Scene* scene_;
   Object* parent_ = nullptr;
   bool activeSelf_ = true;
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<Object>> children_;
+  mutable std::vector<Lookup> lookups_;  // GetComponent's answers since the last Attach
 };
 
 }  // namespace engine

@@ -48,6 +48,10 @@ class StartOnly : public engine::Component {
   void OnEnable() override { g_events.push_back(name + ".OnEnable"); }
 };
 
+// Component types told apart only by type, for look-ups of many kinds on one object.
+template <int N>
+class Kind : public engine::Component {};
+
 class SceneLifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -212,6 +216,43 @@ TEST_F(SceneLifecycleTest, DestroyRunsHooksDetachesAtOnceAndNullsRefs) {
   EXPECT_EQ(holder->childCount(), 0u);
   scene.Step(0.016f);
   EXPECT_EQ(scene.Find("model"), nullptr);
+}
+
+// Look-ups are asked every frame of the same objects: an answer must follow the components
+// added since (a type not there before, a later one of a base type asked for), and hold for
+// every type asked of one object, however many.
+TEST_F(SceneLifecycleTest, GetComponentFollowsTheComponentsAddedSinceAnEarlierAnswer) {
+  engine::Object* o = scene.CreateObject("o");
+  EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(o->GetComponent<engine::Component>(), nullptr);
+  auto* first = o->AddComponent<Probe>("first");
+  EXPECT_EQ(o->GetComponent<Probe>(), first);
+  EXPECT_EQ(o->GetComponent<engine::Component>(), first);
+  EXPECT_EQ(o->GetComponent<StartOnly>(), nullptr);
+  auto* start = o->AddComponent<StartOnly>("s");
+  o->AddComponent<Probe>("second");
+  EXPECT_EQ(o->GetComponent<StartOnly>(), start);
+  EXPECT_EQ(o->GetComponent<Probe>(), first);  // the first of its type, as before
+  EXPECT_EQ(o->GetComponent<engine::Component>(), first);
+
+  const std::vector<engine::Component*> kinds{
+      o->AddComponent<Kind<0>>(), o->AddComponent<Kind<1>>(), o->AddComponent<Kind<2>>(),
+      o->AddComponent<Kind<3>>(), o->AddComponent<Kind<4>>(), o->AddComponent<Kind<5>>(),
+      o->AddComponent<Kind<6>>(), o->AddComponent<Kind<7>>(), o->AddComponent<Kind<8>>(),
+      o->AddComponent<Kind<9>>(), o->AddComponent<Kind<10>>()};
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<engine::Component*> found{
+        o->GetComponent<Kind<0>>(), o->GetComponent<Kind<1>>(), o->GetComponent<Kind<2>>(),
+        o->GetComponent<Kind<3>>(), o->GetComponent<Kind<4>>(), o->GetComponent<Kind<5>>(),
+        o->GetComponent<Kind<6>>(), o->GetComponent<Kind<7>>(), o->GetComponent<Kind<8>>(),
+        o->GetComponent<Kind<9>>(), o->GetComponent<Kind<10>>()};
+    EXPECT_EQ(found, kinds) << "round " << round;
+    EXPECT_EQ(o->GetComponent<StartOnly>(), start) << "round " << round;
+  }
+  // Another object's answers are its own.
+  engine::Object* other = scene.CreateObject("other");
+  EXPECT_EQ(other->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(other->GetComponent<Kind<3>>(), nullptr);
 }
 
 TEST_F(SceneLifecycleTest, SetParentKeepsWorldPlacement) {
