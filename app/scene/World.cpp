@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -382,27 +383,74 @@ void NearFade::Start() {
   });
 }
 
+float NearFade::Fade(Group& g, glm::vec3 eye, glm::vec3 ahead, float nearClip) {
+  // How far the group's nearest point lies past the near plane: faded over half its radius.
+  const float gap = glm::dot(g.centre - eye, ahead) - nearClip - g.radius;
+  const float shown = std::clamp(gap / (0.5f * g.radius), 0.0f, 1.0f);
+  if (shown != g.shown) {
+    g.shown = shown;
+    for (std::size_t i = 0; i < g.renderers.size(); ++i)
+      if (engine::MeshRenderer* r = g.renderers[i].get()) r->color.a = g.alpha[i] * shown * shown * (3 - 2 * shown);
+  }
+  const float margin = shown == 1.0f ? gap - 0.5f * g.radius : shown == 0.0f ? -gap : -1.0f;
+  return std::isfinite(margin) ? margin : -1.0f;
+}
+
 void NearFade::Apply() {
   if (!camera_) camera_ = scene()->FindObjectOfType<engine::Camera>();  // looked up once: a scene has many parts
   engine::Camera* cam = camera_.get();
   if (!cam) return;
   const glm::vec3 eye = cam->transform().position();
   const glm::vec3 ahead = cam->transform().forward();
+  const float nearClip = cam->nearClip;
   // A camera standing still (most frames) leaves every group as it was.
-  if (faded_ && eye == eye_ && ahead == ahead_ && cam->nearClip == near_) return;
-  faded_ = true;
+  if (faded_ && eye == eye_ && ahead == ahead_ && nearClip == near_) return;
   eye_ = eye;
   ahead_ = ahead;
-  near_ = cam->nearClip;
-  for (Group& g : groups_) {
-    // How far the group's nearest point lies past the near plane: faded over half its radius.
-    const float gap = glm::dot(g.centre - eye, ahead) - cam->nearClip - g.radius;
-    const float shown = std::clamp(gap / (0.5f * g.radius), 0.0f, 1.0f);
-    if (shown == g.shown) continue;
-    g.shown = shown;
-    for (std::size_t i = 0; i < g.renderers.size(); ++i)
-      if (engine::MeshRenderer* r = g.renderers[i].get()) r->color.a = g.alpha[i] * shown * shown * (3 - 2 * shown);
+  near_ = nearClip;
+  // A group's gap moves by no more than the eye's step along the heading, the turn of the heading
+  // times the group's distance, and the near plane's step, all counted from the last full pass.
+  // A camera following a growing body moves a little every frame: only the groups near their
+  // fade follow it, the rest once it has gone further than the slack they left.
+  if (faded_) {
+    const float moved = glm::length(eye - passEye_) * glm::length(ahead) +
+                        passReach_ * glm::length(ahead - passAhead_) + std::fabs(nearClip - passNear_);
+    if (moved < slack_) {
+      for (std::size_t i : live_) Fade(groups_[i], eye, ahead, nearClip);
+      return;
+    }
   }
+  faded_ = true;
+  passEye_ = eye;
+  passAhead_ = ahead;
+  passNear_ = nearClip;
+  margins_.clear();
+  float reach = 0, size = 0;
+  for (Group& g : groups_) {
+    margins_.push_back(Fade(g, eye, ahead, nearClip));
+    reach = std::max(reach, glm::length(g.centre - eye));
+    size = std::max(size, g.radius);
+  }
+  passReach_ = reach;
+  // The few nearest to changing (and every partly faded one) follow each move.
+  constexpr std::size_t kFollowed = 8;
+  float cutoff = std::numeric_limits<float>::infinity();
+  if (margins_.size() > kFollowed) {
+    nearest_ = margins_;
+    std::nth_element(nearest_.begin(), nearest_.begin() + kFollowed, nearest_.end());
+    cutoff = nearest_[kFollowed];
+  }
+  live_.clear();
+  float slack = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < margins_.size(); ++i) {
+    if (margins_[i] > 0 && margins_[i] >= cutoff)
+      slack = std::min(slack, margins_[i]);
+    else
+      live_.push_back(i);
+  }
+  // Kept clear of the rounding in the gaps (sums of lengths up to this size).
+  const float rounding = 1e-5f * (reach + glm::length(eye) + nearClip + size + 1.0f);
+  slack_ = slack - rounding;
 }
 
 }  // namespace world

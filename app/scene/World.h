@@ -55,6 +55,20 @@ class NearFade : public engine::Component {
   bool faded_ = false;
   glm::vec3 eye_{0.0f}, ahead_{0.0f};
   float near_ = 0;
+  // Where it stood at the last pass through every group, and how far it may move from there
+  // (eye, heading and near plane together) before a group outside `live_` can change opacity:
+  // those stood wholly shown or wholly gone by at least that much. The groups in `live_`, partly
+  // faded or nearest to it, follow every move.
+  glm::vec3 passEye_{0.0f}, passAhead_{0.0f};
+  float passNear_ = 0;
+  float passReach_ = 0;  // the farthest group centre from passEye_
+  float slack_ = 0;
+  std::vector<std::size_t> live_;
+  std::vector<float> margins_, nearest_;  // kept for the next pass
+
+  // Sets a group's opacity for the camera at `eye` looking along `ahead`; returns how far the
+  // camera may move before that changes (negative while partly faded: with any move).
+  static float Fade(Group& g, glm::vec3 eye, glm::vec3 ahead, float nearClip);
 };
 
 }  // namespace world

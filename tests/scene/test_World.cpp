@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,68 @@ TEST_F(WorldTest, AGroupFadesOutBeforeTheNearPlaneCutsIt) {
     between = between || (puffs[0]->color.a > 0.05f && puffs[0]->color.a < 0.95f);
   }
   EXPECT_TRUE(between);
+}
+
+// A camera following a growing body moves a little every frame, and the fade then skips the
+// groups still far from changing: by any path of small steps (nearer, a growing near plane, a
+// turn) each step must leave every part as faded as a pass over every group from there would.
+TEST_F(WorldTest, AGroupFadesTheSameWhenTheCameraCreepsUpOnIt) {
+  auto* fade = root->GetComponent<world::NearFade>();
+  ASSERT_NE(fade, nullptr);
+  const engine::Object* cloud = Place("Clouds")->GetChild(0);
+  ASSERT_NE(cloud, nullptr);
+  const std::vector<engine::MeshRenderer*> puffs = RenderersUnder(cloud);
+  ASSERT_FALSE(puffs.empty());
+  Box box;
+  for (const engine::MeshRenderer* mr : puffs) {
+    const Box b = BoundsOf(mr);
+    box.min = glm::min(box.min, b.min);
+    box.max = glm::max(box.max, b.max);
+  }
+  const glm::vec3 centre = 0.5f * (box.min + box.max);
+  const float size = glm::length(box.max - box.min);
+  const std::vector<engine::MeshRenderer*> all = RenderersUnder(root);
+  const float builtAlpha = puffs[0]->color.a;
+  struct Case {
+    const char* what;
+    float distance0, distance1;  // from the cloud's middle, along the heading
+    float near0, near1;
+    float turn0, turn1;          // degrees the heading points away from the cloud, about y
+  };
+  const Case cases[] = {
+      {"coming nearer", 50.0f + 6.0f * size, 50.0f, 50.0f, 50.0f, 0.0f, 0.0f},
+      {"the near plane growing", 50.0f + 6.0f * size, 50.0f + 6.0f * size, 50.0f, 50.0f + 6.0f * size, 0.0f, 0.0f},
+      {"turning to face it", 50.0f + 3.0f * size, 50.0f + 3.0f * size, 50.0f, 50.0f, 89.0f, 0.0f},
+  };
+  constexpr int kSteps = 300;
+  for (const Case& c : cases) {
+    const auto stand = [&](int step) {
+      const float t = float(step) / kSteps;
+      const float turn = glm::radians(c.turn0 + (c.turn1 - c.turn0) * t);
+      const glm::vec3 ahead(std::sin(turn), 0.0f, -std::cos(turn));
+      camera->transform().localPosition = centre + glm::vec3(0, 0, c.distance0 + (c.distance1 - c.distance0) * t);
+      camera->transform().localRotation = engine::LookRotation(ahead);
+      camera->nearClip = c.near0 + (c.near1 - c.near0) * t;
+    };
+    std::vector<std::vector<float>> crept;
+    bool between = false;
+    for (int step = 0; step <= kSteps; ++step) {
+      stand(step);
+      fade->Apply();
+      std::vector<float> alphas;
+      for (const engine::MeshRenderer* mr : all) alphas.push_back(mr->color.a);
+      crept.push_back(std::move(alphas));
+      between = between || (puffs[0]->color.a > 0.0f && puffs[0]->color.a < builtAlpha);
+    }
+    EXPECT_TRUE(between) << c.what << ": the cloud never partly faded on the way";
+    for (int step = 0; step <= kSteps; ++step) {
+      fade->Add({}, centre, 1.0f);  // a new group (no parts): the next pass goes over every group
+      stand(step);
+      fade->Apply();
+      for (std::size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(all[i]->color.a, crept[step][i]) << c.what << ", step " << step << ", part " << all[i]->object()->name;
+    }
+  }
 }
 
 }  // namespace
