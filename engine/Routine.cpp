@@ -145,16 +145,22 @@ void RoutineRunner::Step(const std::shared_ptr<RoutineState>& s) {
   if (s->killed || s->handle.done()) s->DestroyFrame();
 }
 
+// Both passes look at every routine and resume few: a routine is held (its count taken, an
+// atomic step) only while it runs or ends, which may start or stop others.
 void RoutineRunner::ResumeReady() {
   const std::size_t n = routines_.size();  // routines started during this pass wait a frame
   for (std::size_t i = 0; i < n; ++i) {
-    auto s = routines_[i];
+    RoutineState* s = routines_[i].get();
     if (s->done) continue;
     if (s->owner && s->ownerLife.expired()) {
-      s->DestroyFrame();
+      const std::shared_ptr<RoutineState> held = routines_[i];
+      held->DestroyFrame();
       continue;
     }
-    if (Ready(*s)) Step(s);
+    if (Ready(*s)) {
+      const std::shared_ptr<RoutineState> held = routines_[i];
+      Step(held);
+    }
   }
   Prune();
 }
@@ -163,18 +169,24 @@ void RoutineRunner::ResumeEndOfFrame() {
   const int64_t pass = g_endPasses++;  // waits begun during this pass belong to the next one
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    auto s = routines_[i];
+    RoutineState* s = routines_[i].get();
     if (s->done || !s->handle) continue;
     const RoutineWait& w = s->handle.promise().wait;
-    if (w.kind == RoutineWait::Kind::EndOfFrame && w.sinceEndPass <= pass) Step(s);
+    if (w.kind == RoutineWait::Kind::EndOfFrame && w.sinceEndPass <= pass) {
+      const std::shared_ptr<RoutineState> held = routines_[i];
+      Step(held);
+    }
   }
   Prune();
 }
 
 void RoutineRunner::Prune() {
   std::size_t out = 0;
-  for (std::size_t i = 0; i < routines_.size(); ++i)
-    if (!routines_[i]->done) routines_[out++] = std::move(routines_[i]);
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i]->done) continue;
+    if (out != i) routines_[out] = std::move(routines_[i]);
+    ++out;
+  }
   routines_.resize(out);
 }
 
