@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "components/effects/CameraMovement.h"
 #include "engine/Time.h"
@@ -19,17 +20,45 @@ engine::Object* CameraFraming::Target() const {
   return movement ? movement->target.get() : nullptr;
 }
 
-glm::vec2 CameraFraming::Placement(float height, float fovDegrees, float pitchDegrees, float feetViewportY,
-                                   float headViewportY) {
+namespace {
+
+// The angles of a framing, for a lens, a pitch and a band: the same every frame while the camera
+// follows a growing body (asked twice a frame), so the last two are kept. Keys compare by their
+// bits, so a kept answer is the one these exact inputs give.
+struct Angles {
+  float key[4];
+  float span, tanFeet;
+};
+
+bool SameBits(const float (&a)[4], const float (&b)[4]) { return std::memcmp(a, b, sizeof a) == 0; }
+
+const Angles& AnglesOf(float fovDegrees, float pitchDegrees, float feetViewportY, float headViewportY) {
+  thread_local Angles kept[2] = {{{NAN, NAN, NAN, NAN}, 0, 0}, {{NAN, NAN, NAN, NAN}, 0, 0}};
+  thread_local int newest = 0;
+  const float key[4] = {fovDegrees, pitchDegrees, feetViewportY, headViewportY};
+  for (const Angles& a : kept)
+    if (SameBits(a.key, key)) return a;
   // A point at height y, seen from distance L and camera height h, sits at the angle
   // atan((y - h) / L) above the horizontal, and at (that angle + pitch) from the optical axis.
   const float t = std::tan(glm::radians(std::clamp(fovDegrees, 1.0f, 170.0f)) * 0.5f);
   const float pitch = glm::radians(pitchDegrees);
   const float feet = std::atan((feetViewportY * 2.0f - 1.0f) * t) - pitch;
   const float head = std::atan((headViewportY * 2.0f - 1.0f) * t) - pitch;
-  const float span = std::tan(head) - std::tan(feet);
-  const float distance = span > 1e-4f ? height / span : height * 3.0f;
-  return {distance, -distance * std::tan(feet)};
+  newest ^= 1;
+  Angles& a = kept[newest];
+  std::memcpy(a.key, key, sizeof key);
+  a.tanFeet = std::tan(feet);
+  a.span = std::tan(head) - a.tanFeet;
+  return a;
+}
+
+}  // namespace
+
+glm::vec2 CameraFraming::Placement(float height, float fovDegrees, float pitchDegrees, float feetViewportY,
+                                   float headViewportY) {
+  const Angles& a = AnglesOf(fovDegrees, pitchDegrees, feetViewportY, headViewportY);
+  const float distance = a.span > 1e-4f ? height / a.span : height * 3.0f;
+  return {distance, -distance * a.tanFeet};
 }
 
 float CameraFraming::HeightShowingWidth(float width, float aspect, float fovDegrees, float pitchDegrees,

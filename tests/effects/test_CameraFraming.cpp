@@ -108,6 +108,30 @@ TEST_F(CameraFramingTest, ABadScaleFramesLikeScaleOne) {
   EXPECT_NEAR(ViewportY(2.0f), framing->headViewportY, 0.005f);
 }
 
+// The framing's angles are kept from frame to frame while lens, pitch and band stay: a change of
+// any of them (a layout's new band, a wider lens), back and forth among more settings than are
+// kept, frames the figure for the new one in the same frame.
+TEST_F(CameraFramingTest, EachChangeOfLensPitchOrBandFramesTheFigureAtOnce) {
+  struct Setting {
+    float fov, pitch, feet, head;
+  };
+  const Setting settings[] = {
+      {60.0f, 10.0f, 0.45f, 0.74f}, {40.0f, 10.0f, 0.45f, 0.74f}, {40.0f, 25.0f, 0.45f, 0.74f},
+      {40.0f, 25.0f, 0.30f, 0.74f}, {40.0f, 25.0f, 0.30f, 0.60f}, {60.0f, 10.0f, 0.45f, 0.74f},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Setting& s : settings) {
+      camera->fieldOfView = s.fov;
+      framing->pitchDegrees = s.pitch;
+      framing->feetViewportY = s.feet;
+      framing->headViewportY = s.head;
+      Frame();
+      EXPECT_NEAR(ViewportY(0), s.feet, 0.005f) << s.fov << " " << s.pitch << " " << s.feet << " " << s.head;
+      EXPECT_NEAR(ViewportY(2.0f), s.head, 0.005f) << s.fov << " " << s.pitch << " " << s.feet << " " << s.head;
+    }
+  }
+}
+
 TEST_F(CameraFramingTest, LeavesTheCameraAloneWithoutATarget) {
   framing->targetProvider = [] { return nullptr; };
   const glm::vec3 before = camObject->transform.position();
