@@ -7,6 +7,7 @@
 
 #include "app/scene/GameApp.h"
 #include "app/scene/GameScene.h"
+#include "core/ContentJson.h"
 #include "core/GameConstant.h"
 #include "core/GameContent.h"
 #include "engine/Clock.h"
@@ -30,6 +31,40 @@ void BM_ContentLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContentLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The four shipped assets from their texts: Read (the quick scan) against ReadGeneral, the JSON
+// library's document that Read falls back to, which read them all before the quick scan.
+template <bool kGeneral>
+void BM_ContentRead(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  std::string texts[4];
+  const char* names[4] = {GameContent::LIST_ITEM_FILE, GameContent::UPGRADE_DATA_FILE,
+                          GameContent::SCALE_DATA_FILE, GameContent::GAME_DATA_FILE};
+  for (int i = 0; i < 4; ++i)
+    if (!engine::Resources::LoadText(names[i], &texts[i])) {
+      state.SkipWithError("content missing");
+      return;
+    }
+  for (auto _ : state) {
+    GameContent c;
+    std::string error;
+    const bool ok = kGeneral ? ContentJson::ReadGeneral(texts[0], &c.listItem, &error) &&
+                                   ContentJson::ReadGeneral(texts[1], &c.upgradeData, &error) &&
+                                   ContentJson::ReadGeneral(texts[2], &c.scaleData, &error) &&
+                                   ContentJson::ReadGeneral(texts[3], &c.gameData, &error)
+                             : ContentJson::Read(texts[0], &c.listItem, &error) &&
+                                   ContentJson::Read(texts[1], &c.upgradeData, &error) &&
+                                   ContentJson::Read(texts[2], &c.scaleData, &error) &&
+                                   ContentJson::Read(texts[3], &c.gameData, &error);
+    if (!ok) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(c.scaleData.ListScale.data());
+  }
+}
+BENCHMARK(BM_ContentRead<false>)->Name("BM_ContentRead/quick")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ContentRead<true>)->Name("BM_ContentRead/general")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The shipped body-shape columns (about 2000 decimals), as ScaleData::Convert reads them.
 void BM_FloatColumns(benchmark::State& state) {
