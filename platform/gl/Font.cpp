@@ -22,6 +22,7 @@ namespace gl {
 namespace {
 
 constexpr int kAtlasWidth = 2048;
+constexpr int kMaxAtlasHeight = 1024;
 // Punctuation beyond Latin-1 that names and labels commonly carry.
 constexpr char32_t kExtras[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC};
 
@@ -79,14 +80,14 @@ bool Font::Bake(std::string* error) {
   int x0, y0, x1, y1;
   capHeight_ = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) ? float(y1) * scale_ : ascent_ * 0.8f;
 
-  // Shelf packing into a fixed-width atlas; the height is known only at the end.
+  // Shelf packing into a fixed-width atlas: the glyphs' places first, then an image of the
+  // height they take, then their pixels (now, or as each is first drawn).
   atlasW_ = kAtlasWidth;
-  atlasH_ = 1024;
-  atlas_.assign(std::size_t(atlasW_) * atlasH_, 0);
+  atlasH_ = kMaxAtlasHeight;
   int penX = 1, penY = 1, rowH = 0;
   for (char32_t cp = 0; cp < 256; ++cp) {
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
-    if (!BakeGlyph(cp, &latin1_[cp], &penX, &penY, &rowH)) {
+    if (!PlaceGlyph(cp, &latin1_[cp], &penX, &penY, &rowH)) {
       if (error) *error = "font atlas is full";
       return false;
     }
@@ -94,7 +95,7 @@ bool Font::Bake(std::string* error) {
   for (char32_t cp : kExtras) {
     if (!stbtt_FindGlyphIndex(&info, int(cp))) continue;
     Glyph g;
-    if (BakeGlyph(cp, &g, &penX, &penY, &rowH)) extra_[cp] = g;
+    if (PlaceGlyph(cp, &g, &penX, &penY, &rowH)) extra_[cp] = g;
   }
   // The fallback box takes the place of a capital letter.
   const int boxW = int(std::lround(kBakePixels * 0.5f)) + 2 * kPadding;
@@ -104,12 +105,31 @@ bool Font::Bake(std::string* error) {
     penY += rowH + 1;
     rowH = 0;
   }
-  if (penY + boxH < atlasH_) {
+  const bool boxFits = penY + boxH < atlasH_;
+  const int boxX = penX, boxY = penY;
+  if (boxFits) rowH = std::max(rowH, boxH);
+
+  // The rows used, rounded up to a multiple of 64 so that the mipmap levels a glyph is drawn
+  // from halve evenly (the driver keeps every row, with its chain, resident).
+  const int used = penY + rowH + 1;
+  const int h = std::min(kMaxAtlasHeight, std::max(64, (used + 63) / 64 * 64));
+  for (auto& g : latin1_) {
+    g.v0 = g.v0 * atlasH_ / h;
+    g.v1 = g.v1 * atlasH_ / h;
+  }
+  for (auto& [cp, g] : extra_) {
+    g.v0 = g.v0 * atlasH_ / h;
+    g.v1 = g.v1 * atlasH_ / h;
+  }
+  atlasH_ = h;
+  atlas_.assign(std::size_t(atlasW_) * atlasH_, 0);
+
+  if (boxFits) {
     const int bw = boxW - 2 * kPadding, bh = boxH - 2 * kPadding, t = std::max(3, bw / 8);
     for (int y = 0; y < bh; ++y)
       for (int x = 0; x < bw; ++x) {
         const bool edge = x < t || y < t || x >= bw - t || y >= bh - t;
-        if (edge) atlas_[std::size_t(penY + kPadding + y) * atlasW_ + penX + kPadding + x] = 255;
+        if (edge) atlas_[std::size_t(boxY + kPadding + y) * atlasW_ + boxX + kPadding + x] = 255;
       }
     box_.visible = true;
     box_.advance = float(bw) + kBakePixels * 0.12f;
@@ -117,36 +137,27 @@ bool Font::Bake(std::string* error) {
     box_.x1 = box_.x0 + float(boxW);
     box_.y0 = -float(kPadding);
     box_.y1 = float(bh + kPadding);
-    box_.u0 = float(penX) / atlasW_;
-    box_.u1 = float(penX + boxW) / atlasW_;
-    box_.v0 = float(penY) / atlasH_;  // atlas row 0 is the top of the glyph
-    box_.v1 = float(penY + boxH) / atlasH_;
-    rowH = std::max(rowH, boxH);
+    box_.u0 = float(boxX) / atlasW_;
+    box_.u1 = float(boxX + boxW) / atlasW_;
+    box_.v0 = float(boxY) / atlasH_;  // atlas row 0 is the top of the glyph
+    box_.v1 = float(boxY + boxH) / atlasH_;
   }
-  // Trim the atlas to the rows used, rounded up to a multiple of 64 so that the mipmap levels a
-  // glyph is drawn from halve evenly (the driver keeps every row, with its chain, resident).
-  const int used = penY + rowH + 1;
-  const int h = std::max(64, (used + 63) / 64 * 64);
-  if (h < atlasH_) {
-    atlas_.resize(std::size_t(atlasW_) * h);
-    for (auto* g : {&box_}) {
-      g->v0 = g->v0 * atlasH_ / h;
-      g->v1 = g->v1 * atlasH_ / h;
+
+  waitingLeft_ = waiting_.size();
+  if (rasterise_ == Rasterise::AtLoad) {
+    // Every glyph now; then none is waiting, and Ink never writes (painters on other threads
+    // read the atlas).
+    while (InkNext()) {
     }
-    for (auto& g : latin1_) {
-      g.v0 = g.v0 * atlasH_ / h;
-      g.v1 = g.v1 * atlasH_ / h;
-    }
-    for (auto& [cp, g] : extra_) {
-      g.v0 = g.v0 * atlasH_ / h;
-      g.v1 = g.v1 * atlasH_ / h;
-    }
-    atlasH_ = h;
+    waiting_.clear();
+    for (auto& g : latin1_) g.ink = -1;
+    for (auto& [cp, g] : extra_) g.ink = -1;
+    changedTop_ = changedEnd_ = 0;
   }
   return true;
 }
 
-bool Font::BakeGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH) {
+bool Font::PlaceGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH) {
   stbtt_fontinfo& info = face_->info;
   const int index = stbtt_FindGlyphIndex(&info, int(cp));
   if (index == 0 && cp != ' ') {
@@ -172,14 +183,8 @@ bool Font::BakeGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH) {
     *rowH = 0;
   }
   if (*penY + cellH >= atlasH_) return false;
-  if (rasterise_ == Rasterise::WhenDrawn) {
-    g.ink = int(waiting_.size());
-    waiting_.push_back({index, *penX + kPadding, *penY + kPadding, w, h, false});
-    ++waitingLeft_;
-  } else {
-    uint8_t* dst = atlas_.data() + std::size_t(*penY + kPadding) * atlasW_ + (*penX + kPadding);
-    stbtt_MakeGlyphBitmap(&info, dst, w, h, atlasW_, scale_, scale_, index);
-  }
+  g.ink = int(waiting_.size());
+  waiting_.push_back({index, *penX + kPadding, *penY + kPadding, w, h, false});
   g.visible = true;
   // stb's box has y down from the baseline; ours has y up.
   g.x0 = float(x0 - kPadding);

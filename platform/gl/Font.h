@@ -61,8 +61,7 @@ class Font {
  private:
   struct Face;
   bool Bake(std::string* error);
-  bool BakeGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH);
-  void BakeBox();
+  bool PlaceGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH);
 
   std::unique_ptr<Face> face_;
   std::vector<unsigned char> ttf_;
