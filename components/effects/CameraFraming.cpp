@@ -102,8 +102,16 @@ void CameraFraming::LateUpdate() {
   glm::vec3 feet = target->transform.position();
   feet.y = groundY;
   ct.SetPosition(feet - ahead * p.x + glm::vec3(0, p.y, 0));
-  const float pitch = glm::radians(pitchDegrees);
-  ct.SetRotation(engine::LookRotation(ahead * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0)));
+  // Compared by their bits, so a kept rotation is the one these exact inputs give.
+  if (!looked_ || std::memcmp(&lookedAlong_, &ahead, sizeof ahead) != 0 ||
+      std::memcmp(&lookedPitch_, &pitchDegrees, sizeof pitchDegrees) != 0) {
+    const float pitch = glm::radians(pitchDegrees);
+    look_ = engine::LookRotation(ahead * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0));
+    lookedAlong_ = ahead;
+    lookedPitch_ = pitchDegrees;
+    looked_ = true;
+  }
+  ct.SetRotation(look_);
   const float reach = glm::length(p);
   // Whatever stands between the camera and the figure is cut away: a giant standing in a town
   // must not vanish behind a tower the camera had to back past.

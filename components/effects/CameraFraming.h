@@ -48,4 +48,10 @@ class CameraFraming : public engine::Component {
   engine::Object* Target() const;
   float smoothedLogHeight_ = 0;
   bool tracking_ = false;
+  // The heading and pitch last turned into the camera's rotation, and that rotation: the same
+  // every frame unless the camera is dragged round or the pitch changes.
+  glm::vec3 lookedAlong_{0.0f};
+  float lookedPitch_ = 0;
+  bool looked_ = false;
+  glm::quat look_{1, 0, 0, 0};
 };
