@@ -11,42 +11,52 @@
 
 namespace {
 
-// Members in declaration order, numbers held as float so they print as the shortest text that
-// reads back as the same float.
-using BufferJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                        std::int64_t, std::uint64_t, float>;
+using Json = nlohmann::ordered_json;
 
 constexpr const char* kWrapperHead = "{\"list\":";  // 8 characters
 constexpr std::size_t kHead = 8;
 
-BufferJson Strings(const std::vector<std::string>& v) {
-  BufferJson a = BufferJson::array();
-  for (const std::string& s : v) a.push_back(s);
-  return a;
+void AppendString(const std::string& s, std::string* out) {
+  *out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-BufferJson ToJson(const AnalyticEvent& e) {
-  BufferJson o = BufferJson::object();
-  o["name"] = e.name;
-  o["paramNames"] = Strings(e.paramNames);
-  o["paramValuesStr"] = Strings(e.paramValuesStr);
-  BufferJson nums = BufferJson::array();
-  for (float f : e.paramValuesNum) {
-    if (std::isfinite(f))
-      nums.push_back(f);
-    else
-      nums.push_back(nullptr);
+void AppendStrings(const std::vector<std::string>& v, std::string* out) {
+  *out += '[';
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) *out += ',';
+    AppendString(v[i], out);
   }
-  o["paramValuesNum"] = std::move(nums);
-  return o;
+  *out += ']';
 }
 
-std::string Dump(const BufferJson& j) {
-  return j.dump(-1, ' ', false, BufferJson::error_handler_t::replace);
+// One event as the buffer has always stored it: the members in this order, each number as the
+// library prints a float (the shortest text that reads back as the same float, with an exponent
+// from a million up), null for one that is not finite. Written here rather than through a json
+// value, whose numbers are doubles and would print as doubles do.
+std::string EventText(const AnalyticEvent& e) {
+  std::string out = "{\"name\":";
+  AppendString(e.name, &out);
+  out += ",\"paramNames\":";
+  AppendStrings(e.paramNames, &out);
+  out += ",\"paramValuesStr\":";
+  AppendStrings(e.paramValuesStr, &out);
+  out += ",\"paramValuesNum\":[";
+  for (std::size_t i = 0; i < e.paramValuesNum.size(); ++i) {
+    if (i) out += ',';
+    const float f = e.paramValuesNum[i];
+    if (std::isfinite(f)) {
+      char text[32];
+      out.append(text, nlohmann::detail::to_chars(text, text + sizeof text, f));
+    } else {
+      out += "null";
+    }
+  }
+  out += "]}";
+  return out;
 }
 
 // An absent or null member reads as empty; anything but an array of strings is refused.
-bool ReadStrings(const BufferJson& o, const char* member, std::vector<std::string>* out,
+bool ReadStrings(const Json& o, const char* member, std::vector<std::string>* out,
                  std::string* why) {
   const auto it = o.find(member);
   if (it == o.end() || it->is_null()) return true;
@@ -54,7 +64,7 @@ bool ReadStrings(const BufferJson& o, const char* member, std::vector<std::strin
     *why = std::string(member) + " is not a list";
     return false;
   }
-  for (const BufferJson& v : *it) {
+  for (const Json& v : *it) {
     if (!v.is_string()) {
       *why = std::string(member) + " holds a value that is not a string";
       return false;
@@ -64,7 +74,7 @@ bool ReadStrings(const BufferJson& o, const char* member, std::vector<std::strin
   return true;
 }
 
-bool ReadNumbers(const BufferJson& o, const char* member, std::vector<float>* out,
+bool ReadNumbers(const Json& o, const char* member, std::vector<float>* out,
                  std::string* why) {
   const auto it = o.find(member);
   if (it == o.end() || it->is_null()) return true;
@@ -72,10 +82,11 @@ bool ReadNumbers(const BufferJson& o, const char* member, std::vector<float>* ou
     *why = std::string(member) + " is not a list";
     return false;
   }
-  for (const BufferJson& v : *it) {
+  for (const Json& v : *it) {
     if (v.is_null()) {
       out->push_back(std::numeric_limits<float>::quiet_NaN());  // how a non-finite value is kept
     } else if (v.is_number()) {
+      // Read as the float nearest the text (floatNumbers below): the very float EventText wrote.
       out->push_back(v.get<float>());
     } else {
       *why = std::string(member) + " holds a value that is not a number";
@@ -85,7 +96,7 @@ bool ReadNumbers(const BufferJson& o, const char* member, std::vector<float>* ou
   return true;
 }
 
-bool ReadEvent(const BufferJson& o, AnalyticEvent* e, std::string* why) {
+bool ReadEvent(const Json& o, AnalyticEvent* e, std::string* why) {
   if (!o.is_object()) {
     *why = "not an object";
     return false;
@@ -107,15 +118,15 @@ bool ReadEvent(const BufferJson& o, AnalyticEvent* e, std::string* why) {
 
 std::string FailedEvents::ToStoredText(const std::vector<AnalyticEvent>& list,
                                        std::size_t* dropped) {
-  std::vector<BufferJson> events;
+  std::vector<std::string> events;
   events.reserve(list.size());
-  for (const AnalyticEvent& e : list) events.push_back(ToJson(e));
+  for (const AnalyticEvent& e : list) events.push_back(EventText(e));
 
   // Keep the newest events that fit: "[" + the events joined by "," + "]".
   std::size_t first = 0;
   std::size_t size = 2;
   for (std::size_t i = events.size(); i-- > 0;) {
-    const std::size_t add = Dump(events[i]).size() + (i + 1 < events.size() ? 1 : 0);
+    const std::size_t add = events[i].size() + (i + 1 < events.size() ? 1 : 0);
     if (size + add > kMaxStoredText) {
       first = i + 1;
       break;
@@ -124,11 +135,15 @@ std::string FailedEvents::ToStoredText(const std::vector<AnalyticEvent>& list,
   }
   if (dropped) *dropped = first;
 
-  BufferJson wrapper = BufferJson::object();
-  BufferJson& array = wrapper["list"] = BufferJson::array();
-  for (std::size_t i = first; i < events.size(); ++i) array.push_back(std::move(events[i]));
-  const std::string text = Dump(wrapper);
-  return text.substr(kHead, text.size() - kHead - 1);
+  std::string text;
+  text.reserve(size);
+  text += '[';
+  for (std::size_t i = first; i < events.size(); ++i) {
+    if (i > first) text += ',';
+    text += events[i];
+  }
+  text += ']';
+  return text;
 }
 
 bool FailedEvents::FromStoredText(std::string_view text, std::vector<AnalyticEvent>* out,
@@ -142,10 +157,11 @@ bool FailedEvents::FromStoredText(std::string_view text, std::vector<AnalyticEve
   std::string wrapped;
   wrapped.reserve(text.size() + kHead + 1);
   wrapped.append(kWrapperHead).append(text).append("}");
-  BufferJson doc;
+  Json doc;
   JsonLimits limits;
   limits.maxBytes = wrapped.size();
   limits.maxDepth = kMaxDepth;
+  limits.floatNumbers = true;
   if (!ReadBoundedJson(wrapped, limits, &doc, error)) return false;
   const auto list = doc.find("list");
   if (list == doc.end() || !list->is_array()) {

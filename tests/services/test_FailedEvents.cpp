@@ -2,7 +2,10 @@
 // replay at start-up and the writes at pause, resume and quit.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,49 @@ TEST_F(FailedEventsTest, AValueThatIsNotFiniteIsStoredAsNullAndReadBackAsNaN) {
   EXPECT_EQ(back[0].paramValuesNum[1], 1.5f);
 }
 
+// Each number prints as a float does (the shortest text that reads back as it, an exponent
+// below 1e-4 and from 1e6 up), and reads back as the very same float, its sign included.
+TEST_F(FailedEventsTest, ANumberIsStoredAsItsFloatTextAndReadBackToTheSameBits) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, "0.0"},
+      {-0.0f, "-0.0"},
+      {0.3f, "0.3"},
+      {1.0f / 3.0f, "0.33333334"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1e-05"},
+      {999999.0f, "999999.0"},
+      {1000000.0f, "1e+06"},
+      {16777216.0f, "1.6777216e+07"},
+      {-123456.79f, "-123456.79"},
+      {7.038531e-26f, "7.038531e-26"},  // the nearest double rounds to the float next to it
+      {std::numeric_limits<float>::max(), "3.4028235e+38"},
+      {std::numeric_limits<float>::min(), "1.1754944e-38"},
+      {std::numeric_limits<float>::denorm_min(), "1e-45"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = FailedEvents::ToStoredText({{"n", {"v"}, {}, {c.value}}});
+    EXPECT_EQ(text, std::string(R"([{"name":"n","paramNames":["v"],"paramValuesStr":[],"paramValuesNum":[)") +
+                        c.text + "]}]");
+    std::vector<AnalyticEvent> back;
+    std::string error;
+    ASSERT_TRUE(FailedEvents::FromStoredText(text, &back, &error)) << error;
+    ASSERT_EQ(back.size(), 1u) << c.text;
+    ASSERT_EQ(back[0].paramValuesNum.size(), 1u) << c.text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back[0].paramValuesNum[0]), std::bit_cast<std::uint32_t>(c.value))
+        << c.text;
+  }
+  // A number no float holds refuses the whole text, as a number overflow.
+  std::vector<AnalyticEvent> back;
+  std::string error;
+  EXPECT_FALSE(FailedEvents::FromStoredText(R"([{"name":"n","paramValuesNum":[-4e38]}])", &back, &error));
+  EXPECT_EQ(error, "[json.exception.out_of_range.406] number overflow parsing '-4e38'");
+  EXPECT_TRUE(back.empty());
+}
+
 TEST_F(FailedEventsTest, TheStartReplaysNewestFirstWithTheirParametersAndStoresAnEmptyList) {
   Prefs::SetString(FailedEvents::FAILED_EVENTS,
                    R"([{"name":"first","paramNames":[],"paramValuesStr":[],"paramValuesNum":[]},)"
@@ -147,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"ObjectNotList", R"({"name":"a"})"},
                       BadText{"TrailingText", "[]}{"},
                       BadText{"DeeplyNested", Nested(200000)},
-                      BadText{"Huge", Huge()}),
+                      BadText{"Huge", Huge()},
+                      BadText{"BeyondAFloat", R"([{"name":"a","paramValuesNum":[1.5,3.5e38]}])"}),
     [](const ::testing::TestParamInfo<BadText>& i) { return std::string(i.param.name); });
 
 TEST_F(FailedEventsTest, TheFirstLaunchWithNoStoredListLogsTheParseErrorsAndStoresEmpty) {
