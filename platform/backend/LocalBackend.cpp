@@ -25,7 +25,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 #ifdef __EMSCRIPTEN__
 // The installation id lives beside the save in localStorage, under a key of its own.
@@ -285,6 +285,7 @@ void LocalBackend::RestoreActiveConfig() {
 void LocalBackend::StoreActiveConfig(std::map<std::string, std::string> active) {
   worker_->Post([this, active = std::move(active)] {
     const std::string path = Path(kActiveConfigFile);
+    // From the map: the keys in order, as the file has always had them.
     const std::string text = Json(active).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     if (!WriteFileAtomically(path, text))
       notices_->Post(engine::LogLevel::Warning,

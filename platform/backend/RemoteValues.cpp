@@ -6,7 +6,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 std::string Dump(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -71,6 +71,9 @@ bool RemoteValues::Activate(std::vector<std::string>* warnings) {
   Json root;
   std::string error;
   ReadBoundedJson(*fetched_, JsonLimits{}, &root, &error);  // checked when it was fetched
+  // Keys in order, so the warnings come in that order and an object value's text does not
+  // depend on how the server ordered its members.
+  SortMembers(&root);
   fetched_.reset();
   bool changed = false;
   if (!root.is_object()) return false;

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "components/events/Task.h"
 #include "core/GameConstant.h"
@@ -139,6 +141,39 @@ TEST_F(LocalBackendTest, AValueOfTheWrongTypeKeepsItsValueWithOneWarning) {
   // A JSON object for a JSON-holding string is taken as its text; an unregistered key as well.
   EXPECT_EQ(*b->GetRemoteValue(GameConstant::Ads::INTER_ADS_CONFIG), "{\"InterTime1\":1}");
   EXPECT_EQ(*b->GetRemoteValue("extra"), "[1]");
+}
+
+// However the server orders its members: the warnings come in key order, an object taken as
+// text has its members in key order at every depth, and the stored file lists the keys in order.
+TEST_F(LocalBackendTest, TheServersMemberOrderShowsNowhere) {
+  const char* kShuffled =
+      R"({"zeta":{"b":[{"y":1,"x":2}],"a":{"d":0,"c":"s"}},"unlock_content_type":2.5,)"
+      R"("alpha":"x","tutorial_active":"yes"})";
+  LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Response{200, kShuffled}; });
+  auto b = Make(server.Url("/config"));
+  Task<> fetch = b->FetchRemoteAsync(0.0);
+  ASSERT_TRUE(Ends(fetch));
+  ASSERT_TRUE(fetch.IsCompletedSuccessfully()) << fetch.Exception();
+  engine::Log::Clear();
+  b->ActivateRemoteAsync();
+  std::vector<std::string> warned;
+  for (const engine::LogLine& l : engine::Log::Lines())
+    if (l.level == engine::LogLevel::Warning) warned.push_back(l.text);
+  ASSERT_EQ(warned.size(), 2u);
+  EXPECT_NE(warned[0].find("\"tutorial_active\""), std::string::npos) << warned[0];
+  EXPECT_NE(warned[1].find("\"unlock_content_type\""), std::string::npos) << warned[1];
+  const char* kZeta = R"({"a":{"c":"s","d":0},"b":[{"x":2,"y":1}]})";
+  EXPECT_EQ(*b->GetRemoteValue("zeta"), kZeta);
+  b.reset();  // what it stores is written by now
+
+  std::ifstream in(dir / LocalBackend::kActiveConfigFile, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored, R"({
+  "alpha": "x",
+  "zeta": "{\"a\":{\"c\":\"s\",\"d\":0},\"b\":[{\"x\":2,\"y\":1}]}"
+}
+)");
+  EXPECT_EQ(*Make("")->GetRemoteValue("zeta"), kZeta);  // and reads back the same
 }
 
 TEST_F(LocalBackendTest, ActivatedValuesAndTheInstallationIdLastIntoTheNextLaunch) {
