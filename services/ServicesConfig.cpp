@@ -11,7 +11,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 // One member of the file: how to take it, and what it must be when it cannot be taken.
 struct Member {
@@ -132,6 +132,7 @@ ServicesConfig ServicesConfig::Parse(const std::string& text, std::vector<std::s
                         "); using the built-in settings");
     return ServicesConfig{};
   }
+  SortMembers(&root);  // the warnings in key order, whatever the file's order
   for (auto it = root.begin(); it != root.end(); ++it) {
     if (it.key() != "adUnits") continue;
     if (it.value().is_object())

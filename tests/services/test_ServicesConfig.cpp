@@ -70,6 +70,22 @@ TEST(ServicesConfig, AWrongValueKeepsItsDefaultWithOneWarning) {
   }
 }
 
+// The warnings come in key order whatever the file's order: the ad units first, then the rest.
+TEST(ServicesConfig, TheWarningsFollowTheKeysNotTheFile) {
+  std::vector<std::string> warnings;
+  ServicesConfig::Parse(
+      R"({"zeta":1,"fill":"no","adUnits":{"rewarded":5,"banner":{"z":1,"a":2}},"alpha":true})",
+      &warnings);
+  const std::vector<std::string> expected = {
+      R"(services: "adUnits.banner" is {"a":2,"z":1}, not a non-empty string; keeping the default)",
+      R"(services: "adUnits.rewarded" is 5, not a non-empty string; keeping the default)",
+      R"(services: unknown setting "alpha" ignored)",
+      R"(services: "fill" is "no", not true or false; keeping the default)",
+      R"(services: unknown setting "zeta" ignored)",
+  };
+  EXPECT_EQ(warnings, expected);
+}
+
 TEST(ServicesConfig, ATextThatIsNotAnObjectGivesTheDefaultsWithOneWarning) {
   for (const char* text : {"", "{", "[1,2]", "\"fill\"", "null", "{\"fill\":false,}"}) {
     std::vector<std::string> warnings;
