@@ -10,7 +10,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;  // the one kind of json the game builds
 
 // Parses without exceptions (the web build cannot catch them).
 bool ReadObject(std::string_view text, json* out) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 #include "components/events/WaitUtil.h"
 #include "engine/Log.h"
@@ -112,7 +113,9 @@ double RFirebaseRemote::GetNumberValue(const std::string& pKey, double pDefault)
   std::optional<std::string> v = platform->GetRemoteValue(pKey);
   if (!v || v->empty()) return pDefault;
   // A JSON number is exactly the decimal form accepted here, read whatever the locale.
-  const nlohmann::json n = nlohmann::json::parse(*v, nullptr, /*allow_exceptions=*/false);
+  const std::string_view text = *v;  // the parser the content reader uses, over a char range
+  const nlohmann::ordered_json n =
+      nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (!n.is_number()) {
     WarnOnce(pKey, *v, "a number");
     return pDefault;
