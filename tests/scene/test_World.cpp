@@ -38,6 +38,17 @@ Box BoundsOf(const engine::MeshRenderer* mr) {
   return b;
 }
 
+// World bounds of several.
+Box BoundsOf(const std::vector<engine::MeshRenderer*>& renderers) {
+  Box box;
+  for (const engine::MeshRenderer* mr : renderers) {
+    const Box b = BoundsOf(mr);
+    box.min = glm::min(box.min, b.min);
+    box.max = glm::max(box.max, b.max);
+  }
+  return box;
+}
+
 std::vector<engine::MeshRenderer*> RenderersUnder(const engine::Object* o) {
   std::vector<engine::MeshRenderer*> out;
   o->GetComponentsInChildren(out, true);
@@ -130,12 +141,7 @@ TEST_F(WorldTest, AGroupFadesOutBeforeTheNearPlaneCutsIt) {
   ASSERT_NE(cloud, nullptr);
   std::vector<engine::MeshRenderer*> puffs = RenderersUnder(cloud);
   ASSERT_FALSE(puffs.empty());
-  Box box;
-  for (const engine::MeshRenderer* mr : puffs) {
-    const Box b = BoundsOf(mr);
-    box.min = glm::min(box.min, b.min);
-    box.max = glm::max(box.max, b.max);
-  }
+  const Box box = BoundsOf(puffs);
   const glm::vec3 centre = 0.5f * (box.min + box.max);
   const float size = glm::length(box.max - box.min);
   camera->nearClip = 50.0f;
@@ -181,12 +187,7 @@ TEST_F(WorldTest, AGroupFadesTheSameWhenTheCameraCreepsUpOnIt) {
   ASSERT_NE(cloud, nullptr);
   const std::vector<engine::MeshRenderer*> puffs = RenderersUnder(cloud);
   ASSERT_FALSE(puffs.empty());
-  Box box;
-  for (const engine::MeshRenderer* mr : puffs) {
-    const Box b = BoundsOf(mr);
-    box.min = glm::min(box.min, b.min);
-    box.max = glm::max(box.max, b.max);
-  }
+  const Box box = BoundsOf(puffs);
   const glm::vec3 centre = 0.5f * (box.min + box.max);
   const float size = glm::length(box.max - box.min);
   const std::vector<engine::MeshRenderer*> all = RenderersUnder(root);
