@@ -30,7 +30,10 @@ struct Angles {
   float span, tanFeet;
 };
 
-bool SameBits(const float (&a)[4], const float (&b)[4]) { return std::memcmp(a, b, sizeof a) == 0; }
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 const Angles& AnglesOf(float fovDegrees, float pitchDegrees, float feetViewportY, float headViewportY) {
   thread_local Angles kept[2] = {{{NAN, NAN, NAN, NAN}, 0, 0}, {{NAN, NAN, NAN, NAN}, 0, 0}};
@@ -103,8 +106,7 @@ void CameraFraming::LateUpdate() {
   feet.y = groundY;
   ct.SetPosition(feet - ahead * p.x + glm::vec3(0, p.y, 0));
   // Compared by their bits, so a kept rotation is the one these exact inputs give.
-  if (!looked_ || std::memcmp(&lookedAlong_, &ahead, sizeof ahead) != 0 ||
-      std::memcmp(&lookedPitch_, &pitchDegrees, sizeof pitchDegrees) != 0) {
+  if (!looked_ || !SameBits(lookedAlong_, ahead) || !SameBits(lookedPitch_, pitchDegrees)) {
     const float pitch = glm::radians(pitchDegrees);
     look_ = engine::LookRotation(ahead * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0));
     lookedAlong_ = ahead;

@@ -56,7 +56,6 @@ bool Font::LoadFile(const std::string& path, std::string* error, Rasterise when)
 
 bool Font::LoadMemory(std::vector<unsigned char> ttf, std::string* error, Rasterise when) {
   ttf_ = std::move(ttf);
-  rasterise_ = when;
   waiting_.clear();
   waitingLeft_ = nextWaiting_ = 0;
   changedTop_ = changedEnd_ = 0;
@@ -67,10 +66,10 @@ bool Font::LoadMemory(std::vector<unsigned char> ttf, std::string* error, Raster
     if (error) *error = "not a TrueType font";
     return false;
   }
-  return Bake(error);
+  return Bake(when, error);
 }
 
-bool Font::Bake(std::string* error) {
+bool Font::Bake(Rasterise when, std::string* error) {
   stbtt_fontinfo& info = face_->info;
   scale_ = stbtt_ScaleForPixelHeight(&info, kBakePixels);
   int asc = 0, desc = 0, gap = 0;
@@ -144,7 +143,7 @@ bool Font::Bake(std::string* error) {
   }
 
   waitingLeft_ = waiting_.size();
-  if (rasterise_ == Rasterise::AtLoad) {
+  if (when == Rasterise::AtLoad) {
     // Every glyph now; then none is waiting, and Ink never writes (painters on other threads
     // read the atlas).
     while (InkNext()) {
@@ -202,8 +201,12 @@ bool Font::PlaceGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH) 
 }
 
 void Font::Ink(const Glyph& g) const {
-  if (g.ink < 0 || std::size_t(g.ink) >= waiting_.size()) return;
-  Waiting& w = waiting_[std::size_t(g.ink)];
+  if (g.ink >= 0) InkAt(std::size_t(g.ink));
+}
+
+void Font::InkAt(std::size_t i) const {
+  if (i >= waiting_.size()) return;
+  Waiting& w = waiting_[i];
   if (w.done || atlas_.empty() || !face_) return;
   stbtt_MakeGlyphBitmap(&face_->info, atlas_.data() + std::size_t(w.y) * atlasW_ + w.x, w.w, w.h,
                         atlasW_, scale_, scale_, w.index);
@@ -221,9 +224,7 @@ void Font::Ink(const Glyph& g) const {
 bool Font::InkNext() {
   while (nextWaiting_ < waiting_.size() && waiting_[nextWaiting_].done) ++nextWaiting_;
   if (nextWaiting_ >= waiting_.size() || atlas_.empty()) return false;
-  Glyph g;
-  g.ink = int(nextWaiting_);
-  Ink(g);
+  InkAt(nextWaiting_);
   return true;
 }
 

@@ -60,7 +60,8 @@ class Font {
 
  private:
   struct Face;
-  bool Bake(std::string* error);
+  bool Bake(Rasterise when, std::string* error);
+  void InkAt(std::size_t waiting) const;
   bool PlaceGlyph(char32_t cp, Glyph* out, int* penX, int* penY, int* rowH);
 
   std::unique_ptr<Face> face_;
@@ -79,9 +80,9 @@ class Font {
     int x, y, w, h;  // where its pixels go in the atlas
     bool done;
   };
-  Rasterise rasterise_ = Rasterise::AtLoad;
   mutable std::vector<Waiting> waiting_;
-  mutable std::size_t waitingLeft_ = 0, nextWaiting_ = 0;
+  mutable std::size_t waitingLeft_ = 0;
+  std::size_t nextWaiting_ = 0;  // InkNext's place
   mutable int changedTop_ = 0, changedEnd_ = 0;
 };
 

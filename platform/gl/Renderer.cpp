@@ -53,32 +53,25 @@ struct Renderer::Parts {
     const std::string fontPath = engine::Resources::PathOf("fonts/Comfortaa-Bold.ttf");
     std::string why;
 #ifdef __EMSCRIPTEN__
-    // One thread: the glyphs are rasterised as they are first drawn, the rest after the first
-    // frame.
-    const Font::Rasterise when = Font::Rasterise::WhenDrawn;
-#else
-    const Font::Rasterise when = Font::Rasterise::AtLoad;
-#endif
-    if (font.LoadFile(fontPath, &why, when)) {
-#ifdef __EMSCRIPTEN__
+    // One thread: the glyphs are rasterised as they are first drawn and the sprites painted after
+    // the first frame (from the font's atlas, kept until then), and the font's levels are made by
+    // the browser's GPU process.
+    const bool loaded = font.LoadFile(fontPath, &why, Font::Rasterise::WhenDrawn);
+    if (loaded) {
       sprites.Layout();
+      fontMips = MipChain::ImageOnly(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
+    }
 #else
+    const bool loaded = font.LoadFile(fontPath, &why);
+    if (loaded) {
       sprites.Build(&font);
       spriteMips = MipChain::Of(sprites.pixels().data(), sprites.width(), sprites.height(), 4);
       sprites.ReleasePixels();  // the chain holds the image now
-#endif
-#ifdef __EMSCRIPTEN__
-      // Its levels are made by the browser's GPU process, off the page's one thread.
-      fontMips = MipChain::ImageOnly(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
-#else
       fontMips = MipChain::Of(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1);
-#endif
-#ifndef __EMSCRIPTEN__
-      font.ReleaseAtlas();  // on the web, the cells painted later draw badges' text from it
-#endif
-    } else {
-      prepareError = "cannot load the UI font: " + why;
+      font.ReleaseAtlas();
     }
+#endif
+    if (!loaded) prepareError = "cannot load the UI font: " + why;
     prepared = true;
   }
 

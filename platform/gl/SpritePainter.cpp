@@ -288,8 +288,10 @@ Shape SpritePainter::TextShape(const std::string& text, glm::vec2 c, float heigh
   const float baseline = c.y - height * 0.5f;
   for (std::size_t i = 0; i < cps.size(); ++i) {
     const Glyph& g = font->Get(cps[i]);
-    if (g.visible) font->Ink(g);  // its pixels are read below
-    if (g.visible) placed.push_back({&g, {x + g.x0 * k, baseline + g.y0 * k}, {x + g.x1 * k, baseline + g.y1 * k}});
+    if (g.visible) {
+      font->Ink(g);  // its pixels are read below
+      placed.push_back({&g, {x + g.x0 * k, baseline + g.y0 * k}, {x + g.x1 * k, baseline + g.y1 * k}});
+    }
     x += g.advance * k;
   }
   s.lo = glm::vec2(1e9f);
